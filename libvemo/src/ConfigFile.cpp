@@ -1,0 +1,278 @@
+#include "ConfigFile.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "Application.h"
+#include "LogFile.h"
+#include "file.h"
+#include "stringutil.h"
+
+namespace vemo {
+
+namespace {
+
+void logError(const std::string& line)
+{
+    if (logFile)
+        logFile->error(line);
+}
+
+// Lookups walk in creation order and take the first exact match; one body
+// for the const and the changing lookups of sections and entries alike.
+template <class Items>
+auto findByName(Items& items, const std::string& name) -> decltype(&items[0])
+{
+    for (auto& item : items)
+        if (item.getName() == name)
+            return &item;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- entries
+
+ConfigEntry::ConfigEntry(const std::string& name, const std::string& value, const std::string& comment)
+    : name(name), value(value), defaultValue(value), comment(comment)
+{
+}
+
+std::ostream& ConfigEntry::write(std::ostream& os) const
+{
+    os << name << " = " << value;
+    if (!comment.empty())
+        os << " // " << comment;
+    return os;
+}
+
+// ---------------------------------------------------------------- sections
+
+ConfigSection::ConfigSection(const std::string& name) : name(name) {}
+
+ConfigEntry* ConfigSection::find(const std::string& entryName) { return findByName(entries, entryName); }
+
+const ConfigEntry* ConfigSection::find(const std::string& entryName) const { return findByName(entries, entryName); }
+
+bool ConfigSection::addEntry(const std::string& entryName, const std::string& value, const std::string& comment)
+{
+    if (find(entryName))
+        return false;
+    entries.emplace_back(entryName, value, comment);
+    return true;
+}
+
+std::string ConfigSection::getValue(const std::string& entryName) const
+{
+    if (const ConfigEntry* entry = find(entryName))
+        return entry->getValue();
+    logError("Entry " + entryName + " not found. (src/ConfigFile:375)");
+    return "entry n/a";
+}
+
+void ConfigSection::setValue(const std::string& entryName, const std::string& value)
+{
+    if (ConfigEntry* entry = find(entryName))
+        entry->setValue(value);
+    else
+        logError("Entry " + entryName + " not found. (src/ConfigFile:393)");
+}
+
+void ConfigSection::reset()
+{
+    for (ConfigEntry& entry : entries)
+        entry.reset();
+}
+
+void ConfigSection::resetEntry(const std::string& entryName)
+{
+    if (ConfigEntry* entry = find(entryName))
+        entry->reset();
+    else
+        logError("Entry " + entryName + " not found. (src/ConfigFile:419)");
+}
+
+std::ostream& ConfigSection::write(std::ostream& os) const
+{
+    os << "[" << name << "]\n";
+    for (const ConfigEntry& entry : entries)
+        entry.write(os) << "\n";
+    return os;
+}
+
+// ---------------------------------------------------------------- the store
+
+// Every constructor touches the Application record, so a global store is
+// destroyed - and saved - before the exit handler closes the log.
+ConfigFile::ConfigFile() { Application::instance(); }
+
+ConfigFile::ConfigFile(const std::string& fileName) : fileName(fileName) { Application::instance(); }
+
+ConfigFile::ConfigFile(const std::string& fileName, const std::string& header)
+    : fileName(fileName), header(header)
+{
+    Application::instance();
+}
+
+ConfigFile::~ConfigFile()
+{
+    // Nothing registered means the program stopped before it knew its
+    // settings: the user's file must stay as it is.
+    if (!sections.empty())
+        save("");
+}
+
+ConfigSection* ConfigFile::find(const std::string& section) { return findByName(sections, section); }
+
+const ConfigSection* ConfigFile::find(const std::string& section) const { return findByName(sections, section); }
+
+bool ConfigFile::addEntry(const std::string& section, const std::string& name, const std::string& value,
+                          const std::string& comment)
+{
+    if (ConfigSection* s = find(section))
+        return s->addEntry(name, value, comment);
+    sections.emplace_back(section);
+    return sections.back().addEntry(name, value, comment);
+}
+
+bool ConfigFile::addEntry(const std::string& section, const std::string& name, int value,
+                          const std::string& comment)
+{
+    return addEntry(section, name, std::to_string(value), comment);
+}
+
+std::string ConfigFile::getString(const std::string& section, const std::string& name) const
+{
+    const ConfigSection* s = find(section);
+    if (!s) {
+        logError("Section " + section + " not found. (src/ConfigFile:123)");
+        return "section n/a";
+    }
+    return s->getValue(name);
+}
+
+int ConfigFile::getInt(const std::string& section, const std::string& name) const
+{
+    const ConfigSection* s = find(section);
+    if (!s) {
+        logError("Section " + section + " not found. (src/ConfigFile:151)");
+        return 0;
+    }
+    // Read as an input stream reads an int: a failed or out-of-range read is 0.
+    std::istringstream in(s->getValue(name));
+    int value = 0;
+    if (!(in >> value))
+        return 0;
+    return value;
+}
+
+void ConfigFile::setString(const std::string& section, const std::string& name, const std::string& value)
+{
+    ConfigSection* s = find(section);
+    if (!s) {
+        logError("Section " + section + " not found. (src/ConfigFile:169)");
+        return;
+    }
+    s->setValue(name, value);
+}
+
+void ConfigFile::setInt(const std::string& section, const std::string& name, int value)
+{
+    setString(section, name, std::to_string(value));
+}
+
+void ConfigFile::resetAll()
+{
+    for (ConfigSection& s : sections)
+        s.reset();
+}
+
+void ConfigFile::resetSection(const std::string& section)
+{
+    if (ConfigSection* s = find(section))
+        s->reset();
+    else
+        logError("Section " + section + " not found. (src/ConfigFile:206)");
+}
+
+void ConfigFile::resetEntry(const std::string& section, const std::string& name)
+{
+    if (ConfigSection* s = find(section))
+        s->resetEntry(name);
+    else
+        logError("Entry " + name + " not found. (src/ConfigFile:222)");
+}
+
+// ---------------------------------------------------------------- the file
+
+void ConfigFile::writeText(std::ostream& os, const std::string& target) const
+{
+    if (header.empty())
+        os << "// " << vemo::getFileName(target) << "\n";
+    else
+        os << "// " << replaceAll("\n", "\n// ", header) << "\n";
+    for (const ConfigSection& s : sections) {
+        os << "\n";
+        s.write(os);
+    }
+}
+
+bool ConfigFile::save(const std::string& name)
+{
+    const std::string target = name.empty() ? fileName : name;
+    if (target.empty())
+        return false;
+    // Written beside the old file and put in its place only when complete,
+    // so a full disk or a crash never leaves half a settings file.
+    const std::string temporary = target + ".new";
+    std::ofstream out(temporary.c_str(), std::ios::out | std::ios::trunc);
+    if (!out.is_open())
+        return false;
+    writeText(out, target);
+    out.close();
+    if (out.fail()) {
+        std::remove(temporary.c_str());
+        logError("Unable to write settings file " + target + ". (" + detail::sourcePlace(__FILE__, __LINE__) + ")");
+        return false;
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        logError("Unable to replace settings file " + target + ". (" + detail::sourcePlace(__FILE__, __LINE__) + ")");
+        return false;
+    }
+    return true;
+}
+
+bool ConfigFile::load(const std::string& name)
+{
+    const std::string target = name.empty() ? fileName : name;
+    std::ifstream in(target.c_str());
+    if (!in.is_open())
+        return false;
+    std::string section;
+    for (std::string line; std::getline(in, line);) {
+        // A file edited on Windows reads the same as ours.
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::string::size_type comment = line.find("//");
+        if (comment != std::string::npos)
+            line.erase(comment);
+        line = trim(line);
+        if (line.empty())
+            continue;
+        // Only a line that starts with '[' names a section, so a value that
+        // holds '[' (a player's name, say) reads back as written.
+        if (line[0] == '[') {
+            section = line.size() < 2 ? std::string() : line.substr(1, line.size() - 2);
+            continue;
+        }
+        const std::string::size_type equals = line.find('=');
+        if (equals == std::string::npos || section.empty())
+            continue;
+        setString(section, trim(line.substr(0, equals)), trim(line.substr(equals + 1)));
+    }
+    return true;
+}
+
+}  // namespace vemo

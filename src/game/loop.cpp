@@ -1,0 +1,338 @@
+// One game from the main menu's "Play" back to the menu: start, the
+// fixed-tick loop, and the end sequence.
+#include "game/loop.h"
+
+#include <allegro.h>
+
+#include "LogFile.h"
+#include "fade.h"
+#include "game/draw.h"
+#include "game/input.h"
+#include "game/items.h"
+#include "game/layout.h"
+#include "game/modes.h"
+#include "game/movement.h"
+#include "game/pause.h"
+#include "game/records.h"
+#include "game/statusline.h"
+#include "hiscore/file.h"
+#include "hiscore/lists.h"
+#include "hiscore/screen.h"
+#include "main/datafiles.h"
+#include "main/graphics.h"
+#include "main/screenshot.h"
+#include "main/settings.h"
+#include "main/sound.h"
+#include "music.h"
+#include "stats.h"
+
+std::atomic<int> tickCounter{0};
+std::atomic<int> playSeconds{0};
+std::atomic<int> frameTicks{0};
+std::atomic<int> frameCount{0};
+std::atomic<int> fps{0};
+std::atomic<unsigned int> score{0};
+
+int lastFrameTicks = 0;
+int frameDelta = 0;
+int stepCounter = 0;
+const int speedTable[4] = {19886, 17045, 14914, 13257};
+
+HiscoreList *currentHiscoreList = nullptr;
+int hiscorePlace = HISCORE_ROWS;
+bool gameTimersInstalled = false;
+
+namespace {
+
+void logInfo(const char *text)
+{
+    if (vemo::logFile)
+        vemo::logFile->info(text);
+}
+
+bool musicOn()
+{
+    return isMusicEnabled() && settings.midiVolume > 0;
+}
+
+void drawFrame()
+{
+    drawArena();
+    drawStatusLine();
+    drawItemBar();
+    updateScreen();
+}
+
+// Old-style text calls take their background from here; the status line
+// redraws its numbers over themselves on black.
+void setTextBackground(int mode)
+{
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    text_mode(mode);
+#pragma GCC diagnostic pop
+}
+
+}  // namespace
+
+bool wantsGameOverScreenshot(int screenshotMode, int place)
+{
+    switch (screenshotMode) {
+    case 1: return place == 0;
+    case 2: return place <= 19;
+    case 3: return true;
+    default: return false;
+    }
+}
+
+void incrementTickCounter()
+{
+    ++tickCounter;
+}
+
+void incrementPlaySeconds()
+{
+    ++playSeconds;
+}
+
+void incrementFrameTicks()
+{
+    ++frameTicks;
+}
+
+void updateFpsCounter()
+{
+    fps = frameCount.exchange(0);
+}
+
+void removeGameTimers()
+{
+    removeTimer(incrementTickCounter);
+    if (showFps)
+        removeTimer(updateFpsCounter);
+    removeTimer(incrementPlaySeconds);
+    removeTimer(incrementFrameTicks);
+    if (gameModeId() != MODE_ULTRABASIC)
+        removeTimer(addSurvivalScore);
+    gameTimersInstalled = false;
+}
+
+void installGameTimers()
+{
+    installTimer(incrementTickCounter, speedTable[gameSpeed - 1]);
+    if (showFps)
+        installTimer(updateFpsCounter, TIMER_ONE_SECOND);
+    installTimer(incrementPlaySeconds, TIMER_ONE_SECOND);
+    installTimer(incrementFrameTicks, TIMER_FRAME_PERIOD);
+    if (gameModeId() != MODE_ULTRABASIC)
+        installTimer(addSurvivalScore, TIMER_ONE_SECOND);
+    gameTimersInstalled = true;
+}
+
+void setUpGame()
+{
+    createArena(arenaColumnsFor(arenaSize, borders), arenaRowsFor(arenaSize, borders));
+
+    // The outer ring is drawn once at the start; with borders it is the wall.
+    for (int y = 0; y < arenaHeight; ++y) {
+        for (int x : {0, arenaWidth - 1}) {
+            arena[x][y].dirty = 1;
+            if (borders)
+                arena[x][y].tile = TILE_BLUE_WALL;
+        }
+    }
+    for (int x = 0; x < arenaWidth; ++x) {
+        for (int y : {0, arenaHeight - 1}) {
+            arena[x][y].dirty = 1;
+            if (borders)
+                arena[x][y].tile = TILE_BLUE_WALL;
+        }
+    }
+
+    generatorActive = false;
+    items = nullptr;
+    wallCount = 0;
+    seedCount = 0;
+    mushroomCount = 0;
+    score = 0;
+
+    const int mode = gameModeId();
+    currentHiscoreList = findHiscoreList(mode, arenaSize, borders, lives, gameSpeed, hiscoreLists);
+    if (!currentHiscoreList) {
+        currentHiscoreList = addHiscoreList(mode, arenaSize, borders, lives, gameSpeed, hiscoreLists);
+        if (!hiscoreLists)
+            hiscoreLists = currentHiscoreList;
+    }
+    hiscorePlace = HISCORE_ROWS;
+    for (int i = 0; i < HISCORE_ROWS; ++i) {
+        if (currentHiscoreList->entries[i].score == 0) {
+            hiscorePlace = i;
+            break;
+        }
+    }
+
+    snakeHead = snakeTail = nullptr;
+    placeStartSnake();
+    pendingGrowth = 0;
+    foodCount = 0;
+    foodCooldown = 0;
+
+    playSeconds = 0;
+    direction = nextDirection = DIR_LEFT;
+    dying = false;
+    extraLives = lives == 3 ? 2 : 0;
+    invulnerableTimer = antidoteTimer = poisonTimer = multiplierTimer = -1;
+    dietPillTimer = 0;
+    multiplier = 1;
+    growthFactor = 1.0f;
+    bombParts = 0;
+    reversePower = 0;
+    shields = mode == MODE_DELUXE ? 1 : 0;
+    // Only Deluxe Cash pays with coins; the others keep a defined 0.
+    cash = mode == MODE_DELUXE_CASH ? 1 : 0;
+    reverseRequested = false;
+    boxCountdown = isDeluxeMode() ? rand() % 100 + 85 : -1;
+    message = 0;
+    messageFresh = false;
+    messageTimer = 0;
+    messagePoints = 0;
+    youShown = false;
+    tickCounter = 0;
+    frameTicks = 0;
+    lastFrameTicks = 0;
+    frameDelta = 0;
+    freeCells = 0;
+
+    subStep = 0;
+    stepCounter = 0;
+}
+
+void tearDownGame()
+{
+    destroySnake();
+    destroyItems();
+    destroyArena();
+}
+
+bool runLogicTick(bool &quit)
+{
+    const int ticks = frameTicks.load();
+    frameDelta = ticks - lastFrameTicks;
+    lastFrameTicks = ticks;
+    countFreeCells();
+    quit = handleInput();
+    updateTimers();
+    const bool alive = moveSnake();
+    if (++stepCounter > 7) {
+        stepCounter = 0;
+        updateItems();
+    }
+    if (!alive)
+        return false;
+    updateStatusLine();
+    return true;
+}
+
+void startGame()
+{
+    logInfo("Starting game.");
+    clear_bitmap(screenBitmap);
+    setUpGame();
+
+    int texture = settings.backgroundTexture;
+    if (texture == -1) {
+        texture = textureOrder[textureCycle];
+        textureCycle = textureCycle >= TEXTURE_ORDER_SIZE - 1 ? 0 : textureCycle + 1;
+    }
+    tileBackground(texture);
+    blit(bmp_bg, screenBitmap, arenaX, arenaY, arenaX, arenaY, 16 * arenaWidth, 16 * arenaHeight);
+
+    for (int i = 1; i <= 254; ++i) {
+        messagePalette[i].g = cyanPalette[i].g;
+        messagePalette[i].b = cyanPalette[i].b;
+    }
+    select_palette(yellowPalette);
+    drawStatusLabels();
+    unselect_palette();
+
+    select_palette(static_cast<RGB *>(fontdat[FONT_PALETTE].dat));
+    palette_color[0] = makecol(0, 0, 0);
+    setTextBackground(0);
+
+    draw_rle_sprite(screenBitmap, static_cast<RLE_SPRITE *>(sprites2dat[ICON_SNAKE_LENGTH].dat),
+                    LENGTH_ICON_X, screenBitmap->h - 16);
+    blit(screenBitmap, screen, 0, 0, 0, 0, screenBitmap->w, screenBitmap->h);
+
+    if (musicOn())
+        loadMidis();
+
+    installTimer(incrementTickCounter, speedTable[gameSpeed - 1]);
+    tickCounter = 0;
+    installTimer(incrementPlaySeconds, TIMER_ONE_SECOND);
+    installTimer(incrementFrameTicks, TIMER_FRAME_PERIOD);
+    frameTicks = 0;
+    lastFrameTicks = 0;
+    playSeconds = 0;
+    if (gameModeId() != MODE_ULTRABASIC)
+        installTimer(addSurvivalScore, TIMER_ONE_SECOND);
+    if (showFps)
+        installTimer(updateFpsCounter, TIMER_ONE_SECOND);
+    gameTimersInstalled = true;
+
+    playSound(SFX_GAME_START, 128);
+}
+
+void playGame()
+{
+    startGame();
+    if (musicOn())
+        playNextMidi();
+    drawFrame();
+
+    bool alive = true;
+    bool quit = false;
+    for (;;) {
+        // Polled without rest: a tick is due every 11 to 17 ms.
+        while (tickCounter.load() <= 0) {
+        }
+        while (tickCounter.load() > 0) {
+            alive = runLogicTick(quit);
+            if (!alive)
+                break;
+            if (--tickCounter == 0) {
+                drawFrame();
+                if (musicOn())
+                    updateMusic();
+            }
+        }
+        if (!alive || quit)
+            break;
+    }
+
+    logInfo("Ending game.");
+    removeGameTimers();
+    tearDownGame();
+    setTextBackground(-1);
+    if (musicOn()) {
+        stopMidiPlayer();
+        destroyMidis();
+    }
+    if (!alive) {
+        if (wantsGameOverScreenshot(settings.screenshotMode, hiscorePlace))
+            takeScreenshot();
+        gameOverAnimation();
+    }
+    addGameToStatistics(static_cast<unsigned>(playSeconds.load()));
+    tileBackground(TEXTURE_BACKGROUND_FIRST);
+
+    if (hiscorePlace <= HISCORE_ROWS - 1 && score.load() != 0) {
+        enterHiscore(currentHiscoreList, hiscorePlace);
+        showHallOfFame(false, hiscorePlace, currentHiscoreList);
+        if (settings.saveHighscores)
+            saveHiscores("hiscores.dat");
+    } else {
+        fadeOut(screen, screenBitmap);
+        showHallOfFame(true, hiscorePlace, currentHiscoreList);
+    }
+    clear_keybuf();
+}

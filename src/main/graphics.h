@@ -1,0 +1,71 @@
+#pragma once
+// Graphics set-up: the screen mode, the back buffer, the four graphics
+// datafiles and the text palettes.
+#include <allegro.h>
+
+#include <string>
+
+constexpr int RES_W = 640;
+constexpr int RES_H = 480;
+
+extern BITMAP* screenBitmap;
+extern DATAFILE* spritesdat;
+extern DATAFILE* sprites2dat;
+extern DATAFILE* texturesdat;
+extern DATAFILE* fontdat;
+
+extern PALETTE yellowPalette;
+extern PALETTE darkYellowPalette;
+extern PALETTE greyPalette;
+extern PALETTE redPalette;
+extern PALETTE messagePalette;
+extern PALETTE cyanPalette;
+
+// previousDepth: -1 at start-up, else the depth in force before the options
+// menu changed Settings::bpp. False when the new depth failed and the old one
+// was set again. Throws std::runtime_error when no mode can be set.
+bool initGraphics(int previousDepth);
+// Tears down and rebuilds everything that depends on the colour depth.
+bool reinitGraphics(int previousDepth);
+// Repaints the screen from the back buffer (switch-in, and F8 in play).
+void switchInCallback();
+// The shut-down's end of the back buffer; from then on the repaint does nothing.
+void destroyScreenBitmap();
+// Unloads spritesdat, sprites2dat, texturesdat and fontdat, in this order.
+void unloadGraphicsData();
+
+// The mode-setting step of initGraphics: chooses the depth, sets
+// the mode and stores the depth in Settings::bpp. Returns initGraphics' result.
+bool setScreenMode(int previousDepth);
+// Fills the six text palettes (messagePalette's green and blue are kept).
+void fillTextPalettes();
+// The order of the four depths tried at start-up when `first` fails.
+void depthFallbackOrder(int first, int order[4]);
+
+// The graphics-mode seam (src/seam/gfxmode.cpp), over the library's
+// set_color_depth, set_gfx_mode and desktop_color_depth.
+void setColorDepth(int depth);
+int setGfxMode(int card, int w, int h, int virtualW, int virtualH);
+int desktopColorDepth();
+
+// Loading the protected datafiles (here and in the sound set-up).
+namespace protectedload {
+
+// Clears the packfile password when the loads are done, also when one of them
+// throws, so that no later file is read or written with it.
+struct PasswordGuard {
+    PasswordGuard() = default;
+    PasswordGuard(const PasswordGuard&) = delete;
+    PasswordGuard& operator=(const PasswordGuard&) = delete;
+    ~PasswordGuard() { packfile_password(nullptr); }
+};
+
+// A name resolved beside the executable, as the library's calls take it; it
+// lives to the end of the statement that asked for it.
+struct LibraryFileName {
+    std::string path;
+    operator const char*() const { return path.c_str(); }
+};
+LibraryFileName fixFileName(const char* name);
+
+}  // namespace protectedload

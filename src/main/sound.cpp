@@ -1,0 +1,102 @@
+#include "main/sound.h"
+
+#include <cstring>
+#include <string>
+
+#include "LogFile.h"
+#include "MessageBox.h"
+#include "file.h"
+#include "main/graphics.h"
+#include "main/password.h"
+#include "main/settings.h"
+#include "music.h"
+
+bool soundInstalled = false;
+bool midiInstalled = false;
+DATAFILE* sfxdat = nullptr;
+
+namespace {
+
+void info(const std::string& line) { vemo::logFile->info(line); }
+
+using protectedload::fixFileName;
+using protectedload::PasswordGuard;
+
+void loadSoundEffects() {
+    PasswordGuard guard;
+    packfile_password(getDataPassword('s'));
+    VEMO_ASSERT_AT((sfxdat = load_datafile(fixFileName("data/sfx.dat"))), "src/main:770",
+                   "Loading sfx.dat.");
+}
+
+}  // namespace
+
+const char* soundConfigText(bool reverseStereo) {
+    return reverseStereo ? "[sound]\nflip_pan = 1" : "[sound]\nflip_pan = 0";
+}
+
+SAMPLE* soundSample(int sample) {
+    if (!sfxdat || sample < 0) return nullptr;
+    for (int i = 0; sfxdat[i].type != DAT_END; ++i) {
+        if (i == sample) return sfxdat[i].type == DAT_SAMPLE ? static_cast<SAMPLE*>(sfxdat[i].dat)
+                                                             : nullptr;
+    }
+    return nullptr;
+}
+
+void initSound() {
+    info("Initialising sound.");
+    const char* config = soundConfigText(settings.reverseStereo);
+    info(std::string("Reverse stereo signal: ") + (settings.reverseStereo ? "1" : "0"));
+    override_config_data(config, int(std::strlen(config)));
+
+    info("Reserving voices.");
+    reserve_voices(6, -1);
+
+    info("Installing digital sound and MIDI drivers.");
+    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0) {
+        soundInstalled = true;
+        midiInstalled = true;
+    } else {
+        vemo::logFile->warning(std::string("Allegro error: ") + allegro_error);
+        if (std::strstr(allegro_error, "MIDI")) {
+            midiInstalled = false;
+            if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0) {
+                soundInstalled = true;
+            } else {
+                vemo::logFile->warning(std::string("Allegro error: ") + allegro_error);
+                soundInstalled = false;
+            }
+        } else {
+            soundInstalled = false;
+            midiInstalled = false;
+        }
+    }
+
+    if (soundInstalled) {
+        info(std::string("Sound driver: ") + (digi_driver ? digi_driver->name : ""));
+        info("Loading sound effects.");
+        loadSoundEffects();
+    } else {
+        vemo::messageBox("Failed to install digital sound driver.", vemo::MessageType::Warning);
+    }
+
+    if (midiInstalled) {
+        info(std::string("MIDI driver: ") + (midi_driver ? midi_driver->name : ""));
+        findMidiFiles();
+    } else {
+        vemo::messageBox("Failed to install MIDI driver.", vemo::MessageType::Warning);
+    }
+
+    info("Setting sound volumes. (SFX " + std::to_string(settings.sfxVolume) + ", MIDI " +
+         std::to_string(settings.midiVolume) + ".)");
+    set_volume(settings.sfxVolume, settings.midiVolume);
+}
+
+void cleanupSound() {
+    info("Cleanup sound.");
+    if (sfxdat) {
+        unload_datafile(sfxdat);
+        sfxdat = nullptr;
+    }
+}

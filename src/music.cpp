@@ -1,0 +1,132 @@
+#include "music.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "LogFile.h"
+#include "file.h"
+#include "main/settings.h"
+#include "main/sound.h"
+
+std::vector<std::string> midiFileNames;
+bool midiFilesFound = false;
+unsigned int nextMidiFile = 0;
+MIDI* midis[MIDI_SLOTS] = {};
+unsigned int midiCount = 0;
+unsigned int currentMidi = 0;
+
+namespace {
+
+void info(const std::string& line) { vemo::logFile->info(line); }
+
+bool preloading() { return settings.preloadMidis != 0; }
+
+// The number of tunes a game preloads; never more than the slots hold.
+unsigned preloadCount() {
+    const int n = settings.preloadMidis;
+    if (n < 0) return 0;
+    return n > MAX_PRELOAD_MIDIS ? unsigned(MAX_PRELOAD_MIDIS) : unsigned(n);
+}
+
+// Puts the n items of `items` into random free places, one after another,
+// redrawing a place until a free one comes up.
+template <typename T>
+void shuffleByFreeSlots(T* items, unsigned n) {
+    if (n == 0) return;
+    std::vector<T> slots(n);
+    std::vector<bool> used(n, false);
+    for (unsigned i = 0; i < n; ++i) {
+        unsigned j;
+        do {
+            j = unsigned(std::rand()) % n;
+        } while (used[j]);
+        used[j] = true;
+        slots[j] = items[i];
+    }
+    for (unsigned i = 0; i < n; ++i) items[i] = slots[i];
+}
+
+}  // namespace
+
+int addMidiFileName(const char* name, int, void*) {
+    midiFileNames.push_back(name);
+    return 0;
+}
+
+void shuffleMidiFileNames() { shuffleByFreeSlots(midiFileNames.data(), unsigned(midiFileNames.size())); }
+
+void findMidiFiles() {
+    info("Retrieving MIDI filenames.");
+    midiFileNames.clear();
+    const std::string folder = vemo::fixFileName("midi");
+    if (file_exists(folder.c_str(), FA_DIREC, nullptr)) {
+        // Read-only, hidden, system and archive files; no folders.
+        const int listed = FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH;
+        const std::string pattern = vemo::fixFileName("midi/*.mid");
+        for_each_file_ex(pattern.c_str(), 0, FA_ALL & ~listed, addMidiFileName, nullptr);
+    }
+    midiFilesFound = !midiFileNames.empty();
+    if (!midiFilesFound) {
+        vemo::logFile->warning("No MIDI files found. Disabling MIDI.");
+    } else {
+        info("Found " + std::to_string(midiFileNames.size()) + " MIDI files.");
+    }
+    shuffleMidiFileNames();
+}
+
+bool isMusicEnabled() { return midiInstalled && midiFilesFound; }
+
+void loadMidis() {
+    info("Loading MIDI file(s).");
+    unsigned n = preloadCount();
+    if (n == 0 || midiFileNames.empty()) return;
+
+    midiCount = 0;
+    bool haveFirst = false;
+    unsigned first = 0;
+    while (n > 0 && midiCount < MIDI_SLOTS) {
+        if (nextMidiFile >= midiFileNames.size()) nextMidiFile = 0;
+        if (haveFirst && nextMidiFile == first) break;  // every file is in memory once
+        midis[midiCount++] = loadMidiFile(midiFileNames[nextMidiFile].c_str());
+        if (!haveFirst) {
+            haveFirst = true;
+            first = nextMidiFile;
+        }
+        ++nextMidiFile;
+        --n;
+    }
+    shuffleByFreeSlots(midis, midiCount);
+    currentMidi = midiCount;
+}
+
+void playNextMidi() {
+    if (preloading()) {
+        ++currentMidi;
+        if (currentMidi >= midiCount) currentMidi = 0;
+        if (currentMidi < MIDI_SLOTS && midis[currentMidi]) playMidiFile(midis[currentMidi]);
+        return;
+    }
+    if (midiFileNames.empty()) return;
+    if (nextMidiFile >= midiFileNames.size()) nextMidiFile = 0;
+    if (midis[0]) destroyMidiFile(midis[0]);
+    midis[0] = loadMidiFile(midiFileNames[nextMidiFile].c_str());
+    if (midis[0]) playMidiFile(midis[0]);
+    ++nextMidiFile;
+}
+
+void updateMusic() {
+    const unsigned slot = preloading() ? currentMidi : 0;
+    if (slot >= MIDI_SLOTS || !midis[slot]) return;
+    if (midiPlayerStopped()) {
+        stopMidiPlayer();
+        playNextMidi();
+    }
+}
+
+void destroyMidis() {
+    info("Destroying MIDI file(s).");
+    for (MIDI*& m : midis) {
+        if (m) destroyMidiFile(m);
+        m = nullptr;
+    }
+}

@@ -1,0 +1,12 @@
+// The MIDI seam: the library's MIDI player calls behind the music unit.
+#include "music.h"
+
+MIDI* loadMidiFile(const char* name) { return load_midi(name); }
+
+void destroyMidiFile(MIDI* midi) { destroy_midi(midi); }
+
+void playMidiFile(MIDI* midi) { play_midi(midi, 0); }
+
+void stopMidiPlayer() { stop_midi(); }
+
+bool midiPlayerStopped() { return midi_pos < 0; }

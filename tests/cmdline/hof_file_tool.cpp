@@ -1,0 +1,47 @@
+// Makes and shows hall-of-fame files for the command-line tests that drive
+// the real program:
+//   hof_file_tool write PATH MODEID TOPSCORE   one full list of that mode
+//   hof_file_tool dump PATH                    every list and row, one a line
+// Exit code: 0, or the reader's code as a positive number.
+#include "hiscore/file.h"
+#include "hiscore/lists.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    install_allegro(SYSTEM_NONE, &errno, atexit);
+    if (argc == 5 && std::strcmp(argv[1], "write") == 0) {
+        const int mode = std::atoi(argv[3]);
+        const unsigned long top = std::strtoul(argv[4], nullptr, 10);
+        HiscoreList* l = addHiscoreList(mode, 1, true, 3, 2, nullptr);
+        for (int i = 0; i < HISCORE_ROWS; ++i) {
+            l->entries[i].score = uint32_t(top - 10 * unsigned(i));
+            l->entries[i].seconds = 60 + i;
+            std::snprintf(l->entries[i].date, sizeof l->entries[i].date, "%02d.03.2003", i + 1);
+            std::snprintf(l->entries[i].name, sizeof l->entries[i].name, "Player %d-%d", mode, i);
+        }
+        hiscoreLists = l;
+        const bool ok = saveHiscores(argv[2]);
+        freeHiscoreLists(hiscoreLists);
+        return ok ? 0 : 10;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "dump") == 0) {
+        const int code = loadHiscores(argv[2]);
+        for (const HiscoreList* l = hiscoreLists; l; l = l->next) {
+            std::printf("list %d %d %d %d %d\n", l->modeId, l->arenaSize, l->borders ? 1 : 0, l->lives, l->speed);
+            for (const HiscoreEntry& e : l->entries)
+                std::printf("%u %d %d %d %s %s\n", e.score, e.reserved1, e.reserved2, e.seconds, e.date, e.name);
+        }
+        freeHiscoreLists(hiscoreLists);
+        return -code;
+    }
+    std::fprintf(stderr, "usage: hof_file_tool write PATH MODEID TOPSCORE | dump PATH\n");
+    return 2;
+}

@@ -1,0 +1,75 @@
+// A headless game for the play tests: the game settings chosen, the state of
+// a new game built without a screen or a timer, and helpers that lay out the
+// arena and step ticks the way the loop does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fakes/fakes.h"
+#include "game/input.h"
+#include "game/items.h"
+#include "game/loop.h"
+#include "game/modes.h"
+#include "game/movement.h"
+#include "game/records.h"
+
+// The tile an item of this kind and value shows (food as without a diet pill).
+int tileOf(int kind, int value, int wander);
+
+// A game of the given settings, ready for its first tick (a cell step).
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+public:
+
+    void startGame(int modeId, int size = 0, bool withBorders = true, int livesSetting = 1);
+
+    // An item placed on (x, y) the way the rules place one.
+    Item *putItem(int x, int y, int kind, int value = 0, int lifetime = -1, int wander = 0);
+    // The cell the head enters at the next cell step while heading left.
+    int aheadX() const;
+    int aheadY() const;
+
+    // One logic tick as the loop runs it; false when the game is over.
+    bool tick();
+    // n ticks; stops at the end of the game. False when it ended.
+    bool ticks(int n);
+    // Only the snake's part of a tick: the free-cell count, then moveSnake.
+    bool moveOnce();
+
+    // Replaces the snake by a chain over `cells`, head first, each cell next
+    // to the one before it (with wrap). snakeLength becomes its length.
+    void layChain(const std::vector<std::pair<int, int>> &cells);
+    // Fills every free cell with a bare tile (like the border ring).
+    void fillFreeCells(int tile = TILE_BLUE_WALL);
+
+    bool heard(int sound) const;
+    int countSound(int sound) const;
+    int chainLength() const;
+    int countItems(int kind) const;
+    int countTiles(int tile) const;
+
+    // Seeds the generator so that its next rand() % n satisfies `accept`.
+    template <typename Accept>
+    static void seedFor(int n, Accept accept)
+    {
+        for (unsigned seed = 1; seed < 100000; ++seed) {
+            srand(seed);
+            if (accept(rand() % n)) {
+                srand(seed);
+                return;
+            }
+        }
+        FAIL() << "no seed found";
+    }
+};
+
+// Every invariant of the play state; "" when all hold, else what failed.
+std::string checkInvariants();

@@ -1,0 +1,410 @@
+// The items' life: expiry, wandering boxes, new food and boxes, seeds and
+// generators; the power-up timers; the hiscore place and the message.
+#include "game_fixture.h"
+
+#include "hiscore/lists.h"
+#include "main/datafiles.h"
+#include "main/graphics.h"
+
+namespace {
+
+TEST_F(GameTest, ExpiredFoodBecomesABlueWallThatStaysLinked)
+{
+    startGame(MODE_DELUXE);
+    putItem(5, 5, ItemKind::Food, 4, 1);
+    freeCells = 100;
+    seedFor(100, [](int r) { return r <= 39; });
+    updateItems();
+    ASSERT_NE(arena[5][5].item, nullptr);
+    EXPECT_EQ(arena[5][5].item->kind, ItemKind::BlueWall);
+    EXPECT_EQ(arena[5][5].item->lifetime, -1);
+    EXPECT_EQ(arena[5][5].tile, TILE_BLUE_WALL);
+    EXPECT_EQ(foodCount, 0);
+    EXPECT_EQ(wallCount, 1);
+    EXPECT_TRUE(heard(SFX_WALL_CREATED));
+    EXPECT_EQ(checkInvariants(), "");
+}
+
+TEST_F(GameTest, ExpiredFoodByModeAndRoll)
+{
+    struct {
+        const char *name;
+        int mode;
+        bool (*roll)(int);
+        int tileKind;  // 0 gone, 1 wall, 2 mushroom
+        int walls;
+    } cases[] = {
+        {"Deluxe wall", MODE_DELUXE, [](int r) { return r <= 39; }, 1, 1},
+        {"Deluxe mushroom", MODE_DELUXE, [](int r) { return r >= 40 && r <= 69; }, 2, 0},
+        {"Deluxe gone", MODE_DELUXE, [](int r) { return r >= 70; }, 0, 0},
+        {"Basic wall, not counted", MODE_BASIC, [](int r) { return r <= 39; }, 1, 0},
+        {"Basic gone where Deluxe grows a mushroom", MODE_BASIC, [](int r) { return r >= 40 && r <= 69; }, 0, 0},
+    };
+    for (auto &c : cases) {
+        startGame(c.mode);
+        putItem(5, 5, ItemKind::Food, 4, 1);
+        freeCells = 100;
+        seedFor(100, c.roll);
+        updateItems();
+        const int tile = arena[5][5].tile;
+        switch (c.tileKind) {
+        case 0: EXPECT_EQ(tile, TILE_NONE) << c.name; break;
+        case 1: EXPECT_EQ(tile, TILE_BLUE_WALL) << c.name; break;
+        case 2:
+            EXPECT_TRUE(tile == TILE_SURPRISE_MUSHROOM || tile == TILE_POISON_MUSHROOM) << c.name;
+            EXPECT_EQ(mushroomCount, 1) << c.name;
+            break;
+        }
+        EXPECT_EQ(wallCount, c.walls) << c.name;
+        EXPECT_EQ(foodCount, 0) << c.name;
+    }
+}
+
+TEST_F(GameTest, ExpiredFoodOnAFullArenaIsSimplyGone)
+{
+    startGame(MODE_DELUXE);
+    putItem(5, 5, ItemKind::Megafood, 20, 1);
+    freeCells = 0;
+    updateItems();
+    EXPECT_EQ(arena[5][5].tile, TILE_NONE);
+    EXPECT_EQ(items, nullptr);
+    EXPECT_EQ(foodCount, 0);
+}
+
+TEST_F(GameTest, UltraBasicFoodNeverExpiresAndComesOneAtATime)
+{
+    startGame(MODE_ULTRABASIC, 1);
+    for (int i = 0; i < 3000; ++i) {
+        freeCells = 500;
+        updateItems();
+        ASSERT_LE(foodCount, 1);
+        for (Item *item = items; item; item = item->next)
+            ASSERT_EQ(item->lifetime, -1);
+    }
+    EXPECT_EQ(foodCount, 1);
+}
+
+TEST_F(GameTest, NoNewFoodWithThreeOnTheArena)
+{
+    startGame(MODE_BASIC);
+    for (int i = 0; i < 3; ++i)
+        putItem(3 + i, 3, ItemKind::Food, 1, -1);
+    for (int step = 0; step < 500; ++step) {
+        freeCells = 500;
+        foodCooldown = 0;
+        updateItems();
+        ASSERT_EQ(foodCount, 3);
+    }
+}
+
+TEST_F(GameTest, NewFoodDrawsInTheStatedOrder)
+{
+    startGame(MODE_DELUXE);
+    freeCells = 500;
+    foodCooldown = 0;
+    boxCountdown = 50;
+    // Replay the draws: chance roll, cell, lifetime (sign first), megafood roll, value, cooldown.
+    unsigned seed = 0;
+    for (unsigned s = 1; s < 100000 && !seed; ++s) {
+        srand(s);
+        if (rand() % 100 < 9)
+            seed = s;
+    }
+    srand(seed);
+    rand();
+    int x, y;
+    do {
+        x = rand() % arenaWidth;
+        y = rand() % arenaHeight;
+    } while (arena[x][y].tile != TILE_NONE);
+    const int sign = 1 - rand() % 3;
+    const int lifetime = 85 + sign * (rand() % 16);
+    const bool mega = rand() % 100 <= 2;
+    const int value = mega ? rand() % 11 + 15 : rand() % 9 + 1;
+    const int cooldown = rand() % 10 + 5;
+    srand(seed);
+    updateItems();
+    ASSERT_NE(arena[x][y].item, nullptr);
+    Item *food = arena[x][y].item;
+    EXPECT_EQ(food->lifetime, lifetime);
+    EXPECT_EQ(food->kind, mega ? ItemKind::Megafood : ItemKind::Food);
+    EXPECT_EQ(food->value, value);
+    EXPECT_EQ(foodCooldown, cooldown);
+    EXPECT_EQ(arena[x][y].tile, mega ? TILE_MEGAFOOD : value + TILE_FOOD_OFFSET);
+    EXPECT_TRUE(heard(SFX_FOOD_PLACED));
+}
+
+TEST_F(GameTest, WalledInBoxStaysWhereItIs)
+{
+    startGame(MODE_DELUXE);
+    Item *box = putItem(6, 6, ItemKind::Shield, 0, 70, DIR_LEFT);
+    for (auto d : {DIR_UP, DIR_LEFT, DIR_DOWN, DIR_RIGHT}) {
+        int x = 6, y = 6;
+        stepCell(x, y, d);
+        arena[x][y].tile = TILE_GREY_WALL;
+    }
+    for (int i = 0; i < 60; ++i) {
+        freeCells = 0;  // nothing new comes
+        updateItems();
+        ASSERT_EQ(box->x, 6);
+        ASSERT_EQ(box->y, 6);
+    }
+    EXPECT_FALSE(heard(SFX_BOX_MOVES));
+}
+
+TEST_F(GameTest, BoxesExpireAfterTheirLifetime)
+{
+    startGame(MODE_DELUXE);
+    putItem(6, 6, ItemKind::Coin, 0, 1, 0);
+    freeCells = 0;
+    updateItems();
+    EXPECT_EQ(items, nullptr);
+    EXPECT_EQ(arena[6][6].tile, TILE_NONE);
+}
+
+TEST_F(GameTest, BoxKindsThatAreFullAreNeverDrawn)
+{
+    startGame(MODE_DELUXE);
+    shields = 5;
+    bombParts = 3;
+    reversePower = 1;
+    int placed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        freeCells = 500;
+        foodCooldown = 50;  // no food: the box roll is reached
+        boxCountdown = 0;
+        updateItems();
+        for (Item *item = items; item;) {
+            Item *next = item->next;
+            if (item->kind <= ItemKind::Multiplier) {
+                ++placed;
+                EXPECT_NE(item->kind, ItemKind::Shield);
+                EXPECT_NE(item->kind, ItemKind::BombPart);
+                EXPECT_NE(item->kind, ItemKind::ReversePower);
+                EXPECT_EQ(item->lifetime, 70);
+                arena[item->x][item->y].tile = TILE_NONE;
+                removeItem(item);
+            }
+            item = next;
+        }
+    }
+    EXPECT_GT(placed, 100);
+}
+
+TEST_F(GameTest, DeluxeCashBoxesAreCoins)
+{
+    startGame(MODE_DELUXE_CASH);
+    for (int i = 0; i < 200 && !items; ++i) {
+        freeCells = 500;
+        foodCooldown = 50;
+        boxCountdown = 0;
+        updateItems();
+    }
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->kind, ItemKind::Coin);
+    EXPECT_GE(boxCountdown, 85);
+    EXPECT_LE(boxCountdown, 184);
+}
+
+TEST_F(GameTest, NoBoxSeedOrGeneratorInTheBasicModes)
+{
+    startGame(MODE_BASIC);
+    wallCount = 10;
+    mushroomCount = 20;
+    for (int i = 0; i < 3000; ++i) {
+        freeCells = 500;
+        foodCooldown = 50;
+        updateItems();
+    }
+    EXPECT_EQ(items, nullptr);
+    EXPECT_EQ(boxCountdown, -1);
+}
+
+TEST_F(GameTest, WallSeedGrowsThroughNineStagesIntoAGreyWall)
+{
+    startGame(MODE_DELUXE);
+    Item *seed = putItem(8, 8, ItemKind::WallSeed, 1, 15);
+    for (int stage = 2; stage <= 9; ++stage) {
+        for (int i = 0; i < 15; ++i) {
+            freeCells = 0;
+            updateItems();
+        }
+        ASSERT_EQ(seed->value, stage);
+        ASSERT_EQ(arena[8][8].tile, 227 + stage);
+    }
+    for (int i = 0; i < 15; ++i) {
+        freeCells = 0;
+        updateItems();
+    }
+    EXPECT_EQ(seed->kind, ItemKind::GreyWall);
+    EXPECT_EQ(arena[8][8].tile, TILE_GREY_WALL);
+    EXPECT_EQ(seedCount, 0);
+    EXPECT_EQ(wallCount, 1);
+    EXPECT_TRUE(heard(SFX_WALL_CREATED));
+}
+
+TEST_F(GameTest, GeneratorComesWithManyMushroomsAndGoesWithFew)
+{
+    startGame(MODE_DELUXE);
+    for (int i = 0; i < 10; ++i) {
+        arena[2 + i][2].tile = TILE_POISON_MUSHROOM;
+        ++mushroomCount;
+    }
+    int steps = 0;
+    while (!generatorActive && steps < 5000) {
+        freeCells = 500;
+        foodCooldown = 50;
+        boxCountdown = 50;
+        updateItems();
+        ++steps;
+    }
+    ASSERT_TRUE(generatorActive);
+    EXPECT_EQ(countItems(ItemKind::MushroomGenerator), 1);
+    EXPECT_EQ(message, MSG_NEW_GENERATOR);
+    arena[2][2].tile = TILE_NONE;
+    --mushroomCount;
+    freeCells = 500;
+    foodCooldown = 50;
+    updateItems();
+    EXPECT_FALSE(generatorActive);
+    EXPECT_EQ(countItems(ItemKind::MushroomGenerator), 0);
+    EXPECT_TRUE(heard(SFX_GENERATOR_GONE));
+}
+
+TEST_F(GameTest, GeneratorDropsAPoisonMushroomWhenItRenews)
+{
+    startGame(MODE_DELUXE);
+    mushroomCount = 12;
+    Item *generator = putItem(9, 9, ItemKind::MushroomGenerator, 40, 1);
+    freeCells = 500;
+    foodCooldown = 50;
+    boxCountdown = 50;
+    updateItems();
+    EXPECT_EQ(generator->lifetime, 50);
+    EXPECT_EQ(mushroomCount, 13);
+    EXPECT_EQ(countTiles(TILE_POISON_MUSHROOM), 1);
+    EXPECT_TRUE(heard(SFX_POISON_DROPPED));
+}
+
+TEST_F(GameTest, PowerUpTimersCountDownAndSoundTheirEnd)
+{
+    startGame(MODE_DELUXE);
+    dietPillTimer = 1;
+    antidoteTimer = 1;
+    poisonTimer = 1;
+    multiplierTimer = 1;
+    multiplier = 3;
+    updateTimers();
+    EXPECT_EQ(dietPillTimer, 0);
+    EXPECT_EQ(antidoteTimer, 0);
+    EXPECT_EQ(poisonTimer, 0);
+    EXPECT_EQ(multiplierTimer, 0);
+    EXPECT_EQ(multiplier, 1);
+    EXPECT_TRUE(heard(SFX_PROTECTION_ENDS));
+    EXPECT_TRUE(heard(SFX_POISON_ENDS));
+    updateTimers();
+    EXPECT_EQ(antidoteTimer, 0);  // stays until the screen erases its bar
+}
+
+TEST_F(GameTest, InvulnerabilityWaitsWhileDying)
+{
+    startGame(MODE_DELUXE);
+    invulnerableTimer = 1;
+    dying = true;
+    updateTimers();
+    EXPECT_EQ(invulnerableTimer, 1);
+    dying = false;
+    updateTimers();
+    EXPECT_EQ(invulnerableTimer, 0);
+}
+
+TEST_F(GameTest, FoodTilesFollowTheDietPill)
+{
+    startGame(MODE_DELUXE);
+    putItem(4, 4, ItemKind::Food, 7, 50);
+    dietPillTimer = 2;
+    updateTimers();
+    EXPECT_EQ(arena[4][4].tile, 7);
+    updateTimers();
+    EXPECT_EQ(arena[4][4].tile, 7 + TILE_FOOD_OFFSET);
+}
+
+class StatusLineTest : public GameTest {
+protected:
+    void fillList(std::initializer_list<unsigned> scores)
+    {
+        int i = 0;
+        for (unsigned s : scores)
+            currentHiscoreList->entries[i++].score = s;
+        hiscorePlace = i;
+    }
+};
+
+TEST_F(StatusLineTest, PlaceMovesUpPastEveryBeatenEntryAtOnce)
+{
+    startGame(MODE_DELUXE);
+    fillList({500, 400, 300, 200});
+    score = 350;
+    updateStatusLine();
+    EXPECT_EQ(hiscorePlace, 2);
+    EXPECT_EQ(countSound(SFX_HISCORE_PASSED), 1);
+    EXPECT_EQ(message, MSG_NEW_PLACE);
+    soundsPlayed.clear();
+    score = 400;  // equal does not pass
+    updateStatusLine();
+    EXPECT_EQ(hiscorePlace, 2);
+    EXPECT_TRUE(soundsPlayed.empty());
+    score = 501;
+    updateStatusLine();
+    EXPECT_EQ(hiscorePlace, 0);
+    EXPECT_TRUE(heard(SFX_FIRST_PLACE));
+}
+
+TEST_F(StatusLineTest, FullListStartsOutsideIt)
+{
+    startGame(MODE_DELUXE);
+    for (int i = 0; i < 20; ++i)
+        currentHiscoreList->entries[i].score = 1000 - i;
+    tearDownGame();
+    setUpGame();
+    EXPECT_EQ(hiscorePlace, 20);
+    score = 981;  // the 20th entry holds 981
+    updateStatusLine();
+    EXPECT_EQ(hiscorePlace, 20);
+    score = 982;
+    updateStatusLine();
+    EXPECT_EQ(hiscorePlace, 19);
+}
+
+TEST_F(StatusLineTest, MessageHeldThenFadedThenCleared)
+{
+    startGame(MODE_DELUXE);
+    for (int i = 0; i < 256; ++i)
+        cyanPalette[i] = RGB{0, static_cast<unsigned char>(i * 63 / 254), static_cast<unsigned char>(i * 63 / 254), 0};
+    showMessage(MSG_SHIELD);
+    frameDelta = 2;
+    updateStatusLine();
+    EXPECT_FALSE(messageFresh);
+    EXPECT_EQ(messagePalette[254].g, cyanPalette[254].g);
+    EXPECT_EQ(messageTimer, 22);
+    int ticksToClear = 1;
+    while (message != 0 && ticksToClear < 1000) {
+        updateStatusLine();
+        ++ticksToClear;
+    }
+    // Twelve calls end the 24-tick hold at two a call (the last already fades
+    // once), 31 more fade the brightest green of 63 out, one more clears.
+    EXPECT_EQ(ticksToClear, 12 + 31 + 1);
+    EXPECT_EQ(message, 0);
+}
+
+TEST_F(StatusLineTest, LifeLostMessageHoldsLonger)
+{
+    showMessage(MSG_LIFE_LOST);
+    EXPECT_EQ(messageTimer, 72);
+    showMessage(MSG_TAIL_BITE);
+    EXPECT_EQ(messageTimer, 24);
+    EXPECT_TRUE(messageFresh);
+}
+
+}  // namespace

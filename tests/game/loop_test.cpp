@@ -1,0 +1,204 @@
+// The start of a game, the order of a logic tick, and the game's timers.
+#include "game_fixture.h"
+
+#include "hiscore/lists.h"
+
+namespace {
+
+TEST_F(GameTest, StartValuesOfEveryMode)
+{
+    struct {
+        int mode, livesSetting;
+        int shields, cash, extraLives;
+        bool boxes;
+    } cases[] = {
+        {MODE_DELUXE, 1, 1, 0, 0, true},
+        {MODE_DELUXE_CASH, 3, 0, 1, 2, true},
+        {MODE_BASIC, 3, 0, 0, 2, false},
+        {MODE_ULTRABASIC, 1, 0, 0, 0, false},
+    };
+    for (auto &c : cases) {
+        // Leftovers of a previous game must not survive the start.
+        score = 77;
+        multiplier = 3;
+        growthFactor = 2.0f;
+        pendingGrowth = 4;
+        message = 5;
+        messagePoints = 9;
+        reverseRequested = true;
+        startGame(c.mode, c.mode == MODE_ULTRABASIC ? 1 : 0, true, c.livesSetting);
+        EXPECT_EQ(shields, c.shields) << c.mode;
+        EXPECT_EQ(cash, c.cash) << c.mode;
+        EXPECT_EQ(extraLives, c.extraLives) << c.mode;
+        if (c.boxes) {
+            EXPECT_GE(boxCountdown, 85) << c.mode;
+            EXPECT_LE(boxCountdown, 184) << c.mode;
+        } else {
+            EXPECT_EQ(boxCountdown, -1) << c.mode;
+        }
+        EXPECT_EQ(score, 0u);
+        EXPECT_EQ(snakeLength, 5);
+        EXPECT_EQ(pendingGrowth, 0);
+        EXPECT_EQ(direction, DIR_LEFT);
+        EXPECT_EQ(nextDirection, DIR_LEFT);
+        EXPECT_EQ(multiplier, 1);
+        EXPECT_EQ(growthFactor, 1.0f);
+        EXPECT_EQ(dietPillTimer, 0);
+        EXPECT_EQ(antidoteTimer, -1);
+        EXPECT_EQ(invulnerableTimer, -1);
+        EXPECT_EQ(poisonTimer, -1);
+        EXPECT_EQ(multiplierTimer, -1);
+        EXPECT_EQ(bombParts, 0);
+        EXPECT_EQ(reversePower, 0);
+        EXPECT_FALSE(reverseRequested);
+        EXPECT_FALSE(dying);
+        EXPECT_EQ(message, 0);
+        EXPECT_EQ(messagePoints, 0);
+        EXPECT_EQ(items, nullptr);
+        EXPECT_EQ(subStep, 0);
+        EXPECT_EQ(stepCounter, 0);
+        EXPECT_EQ(hiscorePlace, 0);
+        ASSERT_NE(currentHiscoreList, nullptr);
+        EXPECT_EQ(currentHiscoreList->modeId, c.mode);
+        EXPECT_EQ(checkInvariants(), "");
+    }
+}
+
+TEST_F(GameTest, BorderRingHoldsTheWallOnlyWithBorders)
+{
+    startGame(MODE_DELUXE, 2, true);
+    EXPECT_EQ(countTiles(TILE_BLUE_WALL), 2 * 32 + 2 * 18);
+    EXPECT_EQ(items, nullptr);
+    startGame(MODE_DELUXE, 2, false);
+    EXPECT_EQ(countTiles(TILE_BLUE_WALL), 0);
+    EXPECT_TRUE(arena[0][0].dirty);
+    EXPECT_TRUE(arena[arenaWidth - 1][arenaHeight - 1].dirty);
+    EXPECT_FALSE(arena[1][1].dirty);
+}
+
+TEST_F(GameTest, HiscoreListOfTheSettingsIsFoundOrAdded)
+{
+    startGame(MODE_BASIC, 0, false, 3);
+    HiscoreList *first = currentHiscoreList;
+    EXPECT_EQ(hiscoreLists, first);
+    first->entries[0].score = 10;
+    startGame(MODE_BASIC, 0, false, 3);
+    EXPECT_EQ(currentHiscoreList, first);
+    EXPECT_EQ(hiscorePlace, 1);
+    startGame(MODE_DELUXE, 0, false, 3);
+    EXPECT_NE(currentHiscoreList, first);
+    EXPECT_EQ(first->next, currentHiscoreList);
+}
+
+TEST_F(GameTest, BorderRingCostsALifeEvenWhileInvulnerable)
+{
+    startGame(MODE_DELUXE);
+    layChain({{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}});
+    invulnerableTimer = 500;
+    EXPECT_FALSE(moveOnce());
+}
+
+TEST_F(GameTest, ItemsAgeOnEveryEighthTick)
+{
+    startGame(MODE_BASIC);
+    Item *food = putItem(3, 3, ItemKind::Food, 2, 50);
+    ASSERT_TRUE(ticks(7));
+    EXPECT_EQ(food->lifetime, 50);
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(food->lifetime, 49);
+    ASSERT_TRUE(ticks(8));
+    EXPECT_EQ(food->lifetime, 48);
+}
+
+TEST_F(GameTest, FirstTickCountsOnlyThisGamesFrameTicks)
+{
+    startGame(MODE_BASIC);
+    frameTicks = 3;
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(frameDelta, 3);
+    frameTicks = 5;
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(frameDelta, 2);
+    // The next game starts its frame count again.
+    startGame(MODE_BASIC);
+    frameTicks = 1;
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(frameDelta, 1);
+}
+
+TEST_F(GameTest, TimersRemovedInOrderAndNoSurvivalScoreInUltraBasic)
+{
+    startGame(MODE_DELUXE);
+    showFps = true;
+    installGameTimers();
+    EXPECT_TRUE(gameTimersInstalled);
+    EXPECT_EQ(installedTimers[incrementTickCounter], 17045);
+    EXPECT_EQ(installedTimers[incrementPlaySeconds], 1193181);
+    EXPECT_EQ(installedTimers[incrementFrameTicks], 17045);
+    EXPECT_EQ(installedTimers[addSurvivalScore], 1193181);
+    EXPECT_EQ(installedTimers[updateFpsCounter], 1193181);
+    timerEvents.clear();
+    removeGameTimers();
+    EXPECT_FALSE(gameTimersInstalled);
+    const std::vector<std::pair<char, TimerCallback>> expected = {
+        {'-', incrementTickCounter}, {'-', updateFpsCounter}, {'-', incrementPlaySeconds},
+        {'-', incrementFrameTicks},  {'-', addSurvivalScore}};
+    EXPECT_EQ(timerEvents, expected);
+    EXPECT_TRUE(installedTimers.empty());
+
+    showFps = false;
+    gameSpeed = 4;
+    startGame(MODE_ULTRABASIC, 1);
+    gameSpeed = 4;
+    installGameTimers();
+    EXPECT_EQ(installedTimers.count(addSurvivalScore), 0u);
+    EXPECT_EQ(installedTimers[incrementTickCounter], 13257);
+    timerEvents.clear();
+    removeGameTimers();
+    for (auto &e : timerEvents)
+        EXPECT_NE(e.second, addSurvivalScore);
+}
+
+TEST_F(GameTest, TimerCallbacksRaiseTheirCounters)
+{
+    tickCounter = 0;
+    playSeconds = 0;
+    frameTicks = 0;
+    incrementTickCounter();
+    incrementTickCounter();
+    incrementPlaySeconds();
+    incrementFrameTicks();
+    EXPECT_EQ(tickCounter, 2);
+    EXPECT_EQ(playSeconds, 1);
+    EXPECT_EQ(frameTicks, 1);
+    frameCount = 42;
+    updateFpsCounter();
+    EXPECT_EQ(fps, 42);
+    EXPECT_EQ(frameCount, 0);
+}
+
+TEST(GameOverScreenshotTest, BySettingAndPlace)
+{
+    struct {
+        int mode, place;
+        bool taken;
+    } cases[] = {
+        {0, 0, false}, {1, 0, true},  {1, 1, false}, {2, 0, true},  {2, 19, true},
+        {2, 20, false}, {3, 20, true}, {4, 0, false}, {-1, 0, false},
+    };
+    for (auto &c : cases)
+        EXPECT_EQ(wantsGameOverScreenshot(c.mode, c.place), c.taken) << c.mode << " at " << c.place;
+}
+
+TEST_F(GameTest, GameOverTickSkipsTheStatusLine)
+{
+    startGame(MODE_BASIC);
+    putItem(aheadX(), aheadY(), ItemKind::GreyWall);
+    hiscorePlace = 1;
+    currentHiscoreList->entries[0].score = 1;
+    score = 50;
+    EXPECT_FALSE(tick());
+    EXPECT_EQ(hiscorePlace, 1);  // the place is not moved on the last tick
+}
+
+}  // namespace

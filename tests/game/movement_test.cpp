@@ -1,0 +1,363 @@
+// The snake's movement: cell steps, growth and the tail, lives and the
+// respawn, the tail bite, reversal, detonation and the arena-full bonus.
+#include "game_fixture.h"
+
+#include "main/datafiles.h"
+
+namespace {
+
+using Cells = std::vector<std::pair<int, int>>;
+
+TEST_F(GameTest, StartLayoutInTheMiddleRowHeadingLeft)
+{
+    startGame(MODE_DELUXE);
+    const int hx = arenaWidth / 2, hy = arenaHeight / 2;
+    const int tiles[5] = {119, 167, 167, 167, 111};
+    int i = 0;
+    for (Segment *s = snakeHead; s; s = s->next, ++i) {
+        EXPECT_EQ(s->x, hx + i);
+        EXPECT_EQ(s->y, hy);
+        EXPECT_EQ(arena[s->x][s->y].tile, tiles[i]);
+        EXPECT_TRUE(arena[s->x][s->y].dirty);
+    }
+    EXPECT_EQ(i, 5);
+    // The border ring, 132 cells, and the snake; three cells are kept back.
+    countFreeCells();
+    EXPECT_EQ(freeCells, 1120 - 132 - 5 - 3);
+    EXPECT_EQ(checkInvariants(), "");
+}
+
+TEST_F(GameTest, OneCellStepPerEightTicksWithTheTailFollowing)
+{
+    startGame(MODE_BASIC);
+    const int hx = snakeHead->x, tailX = snakeTail->x, y = snakeHead->y;
+    ASSERT_TRUE(moveOnce());
+    EXPECT_EQ(snakeHead->x, hx - 1);
+    EXPECT_EQ(arena[hx - 1][y].tile, TILE_HEAD_LEFT + 0);
+    EXPECT_EQ(chainLength(), 6);
+    for (int i = 1; i < 8; ++i) {
+        ASSERT_TRUE(moveOnce());
+        EXPECT_EQ(arena[snakeHead->x][y].tile, TILE_HEAD_LEFT + i);
+        EXPECT_EQ(checkInvariants(), "") << "tick " << i;
+    }
+    EXPECT_EQ(chainLength(), 5);
+    EXPECT_EQ(arena[tailX][y].tile, TILE_NONE);
+    EXPECT_EQ(arena[snakeTail->x][y].tile, TILE_HEAD_RIGHT + 7);
+    EXPECT_EQ(subStep, 0);
+}
+
+TEST_F(GameTest, GrowthTakesOneSegmentPerCellStepWhileTheTailStandsStill)
+{
+    startGame(MODE_BASIC);
+    putItem(aheadX(), aheadY(), ItemKind::Food, 3, 50);
+    const int tailX = snakeTail->x;
+    for (int step = 1; step <= 4; ++step) {
+        for (int i = 0; i < 8; ++i) {
+            ASSERT_TRUE(moveOnce());
+            ASSERT_EQ(checkInvariants(), "") << "step " << step << " tick " << i;
+        }
+    }
+    EXPECT_EQ(snakeLength, 8);
+    EXPECT_EQ(chainLength(), 8);
+    EXPECT_EQ(snakeTail->x, tailX - 1);  // stood still for three steps, then moved once
+}
+
+TEST_F(GameTest, LifeLostAtLengthFiveRespawnsInTheSameTick)
+{
+    startGame(MODE_DELUXE, 0, true, 3);
+    // Move the snake away from the start first so the respawn moves it.
+    nextDirection = DIR_UP;
+    ASSERT_TRUE(ticks(16));
+    nextDirection = DIR_LEFT;
+    ASSERT_TRUE(ticks(8));
+    Cells before;
+    for (Segment *s = snakeHead; s; s = s->next)
+        before.emplace_back(s->x, s->y);
+    // Put a wall ahead now and walk into it.
+    putItem(aheadX(), aheadY(), ItemKind::GreyWall);
+    soundsPlayed.clear();
+    ASSERT_TRUE(tick());
+    EXPECT_FALSE(dying);
+    EXPECT_EQ(extraLives, 1);
+    EXPECT_EQ(invulnerableTimer, 525);
+    EXPECT_EQ(subStep, 0);
+    EXPECT_EQ(direction, DIR_LEFT);
+    EXPECT_TRUE(heard(SFX_LIFE_LOST));
+    EXPECT_TRUE(heard(SFX_GAME_START));
+    EXPECT_EQ(message, MSG_LIFE_LOST);
+    EXPECT_EQ(snakeHead->x, arenaWidth / 2);
+    EXPECT_EQ(snakeHead->y, arenaHeight / 2);
+    const int tiles[5] = {119, 167, 167, 167, 111};
+    int i = 0;
+    for (Segment *s = snakeHead; s; s = s->next, ++i) {
+        EXPECT_EQ(arena[s->x][s->y].tile, tiles[i]);
+    }
+    for (auto &c : before)
+        if (c.second != arenaHeight / 2) {
+            EXPECT_EQ(arena[c.first][c.second].tile, TILE_NONE);
+        }
+    EXPECT_EQ(checkInvariants(), "");
+    // The next tick is a cell step to the left.
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(snakeHead->x, arenaWidth / 2 - 1);
+}
+
+TEST_F(GameTest, LifeLostAtLengthNineRetractsThenRespawns)
+{
+    startGame(MODE_BASIC, 0, true, 3);
+    Cells cells;
+    for (int x = 10; x < 19; ++x)
+        cells.emplace_back(x, 5);
+    layChain(cells);
+    putItem(9, 5, ItemKind::GreyWall);
+    ASSERT_TRUE(moveOnce());
+    EXPECT_TRUE(dying);
+    EXPECT_EQ(snakeLength, 9);
+    EXPECT_EQ(arena[9][5].item->kind, ItemKind::GreyWall);  // whatever the cell held stays
+    int ticksUntilBack = 1;
+    while (dying && ticksUntilBack < 100) {
+        ASSERT_TRUE(moveOnce());
+        ASSERT_EQ(checkInvariants(), "") << "tick " << ticksUntilBack;
+        ++ticksUntilBack;
+        if (dying) {
+            EXPECT_EQ(snakeHead->x, 10);  // no cell step while dying
+        }
+    }
+    // Four tail steps (the first after 7 ticks) and the respawn on the next tick.
+    EXPECT_EQ(ticksUntilBack, 8 + 8 * 3 + 1);
+    EXPECT_EQ(snakeLength, 5);
+    EXPECT_EQ(invulnerableTimer, 525);
+}
+
+TEST_F(GameTest, LifeLostInAGrowingStepStillLeavesFiveForTheRespawn)
+{
+    startGame(MODE_BASIC, 0, true, 3);
+    ASSERT_TRUE(ticks(3));
+    pendingGrowth = 2;      // as food eaten: the tail stands still first
+    ASSERT_TRUE(ticks(13)); // one cell step takes a segment: length 6
+    ASSERT_EQ(snakeLength, 6);
+    putItem(aheadX(), aheadY(), ItemKind::GreyWall);
+    for (int i = 0; i < 100 && (dying || invulnerableTimer != 525); ++i) {
+        ASSERT_TRUE(moveOnce());
+        ASSERT_EQ(checkInvariants(), "") << "tick " << i;
+    }
+    EXPECT_EQ(invulnerableTimer, 525);
+    EXPECT_EQ(chainLength(), 5);
+}
+
+TEST_F(GameTest, RespawnClearsItemsAndMushroomsFromTheStartCells)
+{
+    startGame(MODE_DELUXE, 0, true, 3);
+    nextDirection = DIR_UP;
+    ASSERT_TRUE(ticks(48));
+    const int y = arenaHeight / 2, x = arenaWidth / 2;
+    putItem(x, y, ItemKind::Food, 5, 50);
+    putItem(x + 1, y, ItemKind::BlueWall);
+    putItem(x + 2, y, ItemKind::WallSeed, 2, 10);
+    putItem(x + 3, y, ItemKind::MushroomGenerator, 40, 50);
+    arena[x + 4][y].tile = TILE_POISON_MUSHROOM;
+    ++mushroomCount;
+    putItem(aheadX(), aheadY(), ItemKind::GreyWall);
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(invulnerableTimer, 525);
+    EXPECT_EQ(foodCount, 0);
+    EXPECT_EQ(wallCount, 1);  // the grey wall the snake died on
+    EXPECT_EQ(seedCount, 0);
+    EXPECT_FALSE(generatorActive);
+    EXPECT_EQ(mushroomCount, 0);
+    EXPECT_EQ(checkInvariants(), "");
+}
+
+TEST_F(GameTest, TailCellInTheBasicModesCostsALife)
+{
+    for (int mode : {MODE_BASIC, MODE_ULTRABASIC}) {
+        startGame(mode, mode == MODE_ULTRABASIC ? 1 : 0, true, 1);
+        // Head at (10,10) heading left into the tail's cell (9,10).
+        layChain({{10, 10}, {10, 11}, {9, 11}, {8, 11}, {8, 10}, {9, 10}});
+        nextDirection = direction = DIR_LEFT;
+        EXPECT_FALSE(moveOnce()) << mode;
+    }
+}
+
+TEST_F(GameTest, TailBiteShrinksWithoutFreeingTheCellUnderTheHead)
+{
+    startGame(MODE_DELUXE);
+    layChain({{10, 10}, {10, 11}, {9, 11}, {8, 11}, {8, 10}, {9, 10}});
+    nextDirection = direction = DIR_LEFT;
+    putItem(3, 3, ItemKind::BlueWall);
+    fillFreeCells();
+    // The counter says there is room, the arena has none: the burst may only
+    // find a cell that the shrink wrongly freed, the one under the head.
+    countFreeCells();
+    freeCells = 5;
+    const unsigned before = score;
+    ASSERT_TRUE(moveSnake());
+    EXPECT_EQ(score - before, 6u);
+    EXPECT_EQ(messagePoints, 6);
+    EXPECT_EQ(snakeLength, 5);
+    EXPECT_EQ(mushroomCount, 0);
+    EXPECT_NE(arena[9][10].tile, TILE_NONE);
+    EXPECT_EQ(arena[3][3].tile, TILE_GREY_WALL);
+    EXPECT_EQ(arena[3][3].item->kind, ItemKind::GreyWall);
+    EXPECT_TRUE(heard(SFX_TAIL_BITE));
+    EXPECT_EQ(message, MSG_TAIL_BITE);
+}
+
+TEST_F(GameTest, ReversalAcrossTheEdgeLeadsAwayFromTheNeighbour)
+{
+    startGame(MODE_DELUXE, 0, false);
+    // Heading right with the tail across the left edge.
+    layChain({{3, 5}, {2, 5}, {1, 5}, {0, 5}, {37, 5}});
+    ASSERT_EQ(direction, DIR_RIGHT);
+    reverseRequested = true;
+    reversePower = 1;
+    soundsPlayed.clear();
+    ASSERT_TRUE(moveOnce());
+    EXPECT_EQ(reversePower, 0);
+    EXPECT_FALSE(reverseRequested);
+    EXPECT_EQ(direction, DIR_LEFT);
+    EXPECT_EQ(snakeHead->x, 36);
+    EXPECT_EQ(snakeHead->y, 5);
+    EXPECT_FALSE(dying);
+    EXPECT_TRUE(heard(SFX_REVERSE));
+    EXPECT_EQ(checkInvariants(), "");
+}
+
+TEST_F(GameTest, DetonatingGreyWallsTurnsTheFourOldest)
+{
+    startGame(MODE_DELUXE);
+    bombParts = 3;
+    Item *walls[6];
+    for (int i = 0; i < 6; ++i)
+        walls[i] = putItem(2 + i, 2, ItemKind::GreyWall);
+    detonateWalls(ItemKind::GreyWall);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(walls[i]->kind, i < 4 ? ItemKind::ExplodingWall : ItemKind::GreyWall) << i;
+    }
+    EXPECT_EQ(arena[2][2].tile, TILE_EXPLOSION_FIRST);
+    EXPECT_EQ(wallCount, 2);
+    EXPECT_EQ(bombParts, 0);
+    EXPECT_TRUE(heard(SFX_EXPLOSION));
+}
+
+TEST_F(GameTest, DetonatingWithoutWallsCostsNothing)
+{
+    struct {
+        int mode, kind;
+    } cases[] = {{MODE_DELUXE, ItemKind::GreyWall}, {MODE_DELUXE_CASH, ItemKind::GreyWall},
+                 {MODE_DELUXE_CASH, ItemKind::BlueWall}};
+    for (auto &c : cases) {
+        startGame(c.mode);
+        bombParts = 3;
+        cash = 4;
+        detonateWalls(c.kind);
+        EXPECT_EQ(bombParts, 3);
+        EXPECT_EQ(cash, 4);
+        EXPECT_TRUE(heard(SFX_REFUSED));
+        EXPECT_FALSE(heard(SFX_EXPLOSION));
+    }
+}
+
+TEST_F(GameTest, ExplosionRunsItsFramesThenFreesTheCell)
+{
+    startGame(MODE_DELUXE_CASH);
+    cash = 5;
+    putItem(4, 4, ItemKind::BlueWall);
+    detonateWalls(ItemKind::BlueWall);
+    EXPECT_EQ(cash, 1);
+    EXPECT_EQ(wallCount, 0);
+    for (int frame = 11; frame <= 84; ++frame) {
+        updateTimers();
+        ASSERT_EQ(arena[4][4].tile, frame);
+    }
+    updateTimers();
+    EXPECT_EQ(arena[4][4].tile, TILE_NONE);
+    EXPECT_EQ(arena[4][4].item, nullptr);
+    EXPECT_EQ(items, nullptr);
+}
+
+TEST_F(GameTest, SurvivalScoreByLengthAndMultiplier)
+{
+    struct {
+        int length, mult;
+        unsigned points;
+    } cases[] = {{5, 1, 1}, {49, 1, 1}, {50, 1, 2}, {50, 3, 6}, {100, 2, 6}, {49, 2, 2}};
+    startGame(MODE_DELUXE);
+    for (auto &c : cases) {
+        snakeLength = c.length;
+        multiplier = c.mult;
+        score = 0;
+        addSurvivalScore();
+        EXPECT_EQ(score, c.points) << c.length << " x" << c.mult;
+    }
+}
+
+TEST_F(GameTest, CandyShowerWithoutRoomStillSoundsAndShowsItsMessage)
+{
+    startGame(MODE_DELUXE);
+    freeCells = 0;
+    spawnCandyCanes(7);
+    EXPECT_EQ(items, nullptr);
+    ASSERT_FALSE(soundsPlayed.empty());
+    EXPECT_EQ(soundsPlayed.back(), std::make_pair(SFX_CANDY_CANES, 42));
+    EXPECT_EQ(message, MSG_CANDY_CANES);
+}
+
+TEST_F(GameTest, CandyShowerTakesNoMoreCellsThanFreeCellsAllows)
+{
+    startGame(MODE_DELUXE);
+    freeCells = 2;
+    spawnCandyCanes(0);
+    EXPECT_EQ(countItems(ItemKind::CandyCane), 2);
+    for (Item *i = items; i; i = i->next) {
+        EXPECT_TRUE(i->lifetime >= 140 && i->lifetime <= 160) << i->lifetime;
+    }
+}
+
+TEST_F(GameTest, ArenaFullBonusLeavesAWholeChain)
+{
+    // A borderless Microscopic row of 22 cells with the snake covering 19.
+    startGame(MODE_DELUXE, 4, false);
+    Cells cells;
+    for (int x = 2; x < 21; ++x)
+        cells.emplace_back(x, 4);
+    layChain(cells);
+    fillFreeCells();
+    for (int x : {0, 1, 21})
+        arena[x][4].tile = TILE_NONE;
+    ASSERT_EQ(subStep, 0);
+    soundsPlayed.clear();
+    ASSERT_TRUE(tick());
+    // Not on a tick whose cell step would take the first segment at once.
+    EXPECT_EQ(pendingGrowth, 0);
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(pendingGrowth, 9);
+    EXPECT_TRUE(heard(SFX_EAT));
+    for (int i = 0; i < 400; ++i) {
+        if (!tick())
+            break;
+        ASSERT_EQ(checkInvariants(), "") << "tick " << i;
+    }
+}
+
+TEST_F(GameTest, ArenaFullBonusComesAgainWhileTheArenaStaysFull)
+{
+    startGame(MODE_DELUXE);
+    fillFreeCells();
+    subStep = 3;
+    countFreeCells();
+    EXPECT_EQ(pendingGrowth, 9);
+    EXPECT_EQ(score, 90u);
+    countFreeCells();
+    EXPECT_EQ(score, 90u);  // growth still running
+    pendingGrowth = 0;
+    multiplier = 2;
+    countFreeCells();
+    EXPECT_EQ(score, 270u);
+    dying = true;
+    pendingGrowth = 0;
+    countFreeCells();
+    EXPECT_EQ(pendingGrowth, 0);  // not while dying
+}
+
+}  // namespace

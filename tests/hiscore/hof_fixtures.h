@@ -1,0 +1,188 @@
+// Lists and files for the hall-of-fame tests.
+#pragma once
+
+#include "hiscore/lists.h"
+
+#include <allegro.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// Row i of a list whose every field tells which list and row it is.
+inline HiscoreEntry testRow(uint32_t score, int seconds, const char* date, const char* name,
+                            int32_t reserved1 = 0, int32_t reserved2 = 0)
+{
+    HiscoreEntry e;
+    clearHiscoreEntry(e);
+    e.score = score;
+    e.seconds = seconds;
+    e.reserved1 = reserved1;
+    e.reserved2 = reserved2;
+    std::snprintf(e.date, sizeof e.date, "%s", date);
+    std::snprintf(e.name, sizeof e.name, "%s", name);
+    return e;
+}
+
+// A full list of key (modeId, arenaSize, borders, lives, speed) whose scores
+// run down from `top` in steps of 10.
+inline HiscoreList* fullList(int modeId, int arenaSize, bool borders, int lives, int speed,
+                             uint32_t top, HiscoreList* head = nullptr)
+{
+    HiscoreList* l = addHiscoreList(modeId, arenaSize, borders, lives, speed, head);
+    for (int i = 0; i < HISCORE_ROWS; ++i) {
+        const std::string name = "P" + std::to_string(modeId) + "-" + std::to_string(i);
+        l->entries[i] = testRow(top - 10 * uint32_t(i), 100 + i, "07.03.2003", name.c_str(), 1000 + i, 2000 + i);
+    }
+    return l;
+}
+
+inline bool sameEntry(const HiscoreEntry& a, const HiscoreEntry& b)
+{
+    return a.score == b.score && a.seconds == b.seconds && a.reserved1 == b.reserved1
+        && a.reserved2 == b.reserved2 && std::strcmp(a.date, b.date) == 0
+        && std::strcmp(a.name, b.name) == 0;
+}
+
+inline bool sameList(const HiscoreList& a, const HiscoreList& b)
+{
+    if (a.modeId != b.modeId || a.lives != b.lives || a.speed != b.speed
+        || a.arenaSize != b.arenaSize || a.borders != b.borders)
+        return false;
+    for (int i = 0; i < HISCORE_ROWS; ++i)
+        if (!sameEntry(a.entries[i], b.entries[i]))
+            return false;
+    return true;
+}
+
+inline bool sameChain(const HiscoreList* a, const HiscoreList* b)
+{
+    for (; a && b; a = a->next, b = b->next)
+        if (!sameList(*a, *b))
+            return false;
+    return !a && !b;
+}
+
+inline int chainLength(const HiscoreList* l)
+{
+    int n = 0;
+    for (; l; l = l->next)
+        ++n;
+    return n;
+}
+
+// A deep copy of a chain.
+inline HiscoreList* copyChain(const HiscoreList* l)
+{
+    HiscoreList* head = nullptr;
+    HiscoreList** tail = &head;
+    for (; l; l = l->next) {
+        *tail = new HiscoreList(*l);
+        (*tail)->next = nullptr;
+        tail = &(*tail)->next;
+    }
+    return head;
+}
+
+// A private folder for one test's files, removed with it.
+class TempDir {
+public:
+    TempDir()
+    {
+        char pattern[] = "/tmp/tarnix-hof-XXXXXX";
+        const char* d = mkdtemp(pattern);
+        path_ = d ? d : "/tmp";
+    }
+    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+inline std::vector<unsigned char> readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The game library without a display, for packed files.
+inline void startPackfiles()
+{
+    static bool started = false;
+    if (!started) {
+        install_allegro(SYSTEM_NONE, &errno, atexit);
+        started = true;
+    }
+}
+
+// --- tests on real files --------------------------------------------------
+
+#include "hiscore/file.h"
+#include "main/password.h"
+
+#include <gtest/gtest.h>
+
+// A private folder, the game library for packed files, and `hiscoreLists`
+// empty before and after each test.
+class HallOfFameFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startPackfiles();
+        freeHiscoreLists(hiscoreLists);
+        hiscoreLists = nullptr;
+    }
+    void TearDown() override
+    {
+        freeHiscoreLists(hiscoreLists);
+        hiscoreLists = nullptr;
+    }
+
+    // Saves a copy of `lists` (which stay the caller's) to `path`.
+    bool save(const HiscoreList* lists, const std::string& path)
+    {
+        freeHiscoreLists(hiscoreLists);
+        hiscoreLists = copyChain(lists);
+        const bool ok = saveHiscores(path.c_str());
+        freeHiscoreLists(hiscoreLists);
+        hiscoreLists = nullptr;
+        return ok;
+    }
+
+    // Loads `path` into a fresh chain and hands it over.
+    int load(const std::string& path, HiscoreList** lists)
+    {
+        freeHiscoreLists(hiscoreLists);
+        hiscoreLists = nullptr;
+        const int code = loadHiscores(path.c_str());
+        *lists = hiscoreLists;
+        hiscoreLists = nullptr;
+        return code;
+    }
+
+    // A packed file under the hall-of-fame password holding `bytes`.
+    static void writeProtected(const std::string& path, const std::vector<unsigned char>& bytes)
+    {
+        packfile_password(getDataPassword('h'));
+        PACKFILE* f = pack_fopen(path.c_str(), F_WRITE_PACKED);
+        ASSERT_NE(f, nullptr);
+        pack_fwrite(bytes.data(), long(bytes.size()), f);
+        pack_fclose(f);
+        packfile_password(nullptr);
+    }
+
+    TempDir dir;
+};

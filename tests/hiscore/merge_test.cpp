@@ -1,0 +1,143 @@
+// Merging two hall-of-fame files into each other.
+#include "hof_fixtures.h"
+
+#include "hiscore/file.h"
+#include "main/password.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+class MergeFiles : public HallOfFameFiles {
+protected:
+    // Saves `lists` to `path` and frees them.
+    void saveOwn(HiscoreList* lists, const std::string& path)
+    {
+        EXPECT_TRUE(save(lists, path)) << path;
+        freeHiscoreLists(lists);
+    }
+
+    HiscoreList* load(const std::string& path)
+    {
+        HiscoreList* l = nullptr;
+        EXPECT_EQ(HallOfFameFiles::load(path, &l), 0) << path;
+        return l;
+    }
+
+    int merge(const std::string& a, const std::string& b)
+    {
+        const int code = mergeHiscoreFiles(a.c_str(), b.c_str());
+        freeHiscoreLists(hiscoreLists);
+        hiscoreLists = nullptr;
+        return code;
+    }
+};
+
+TEST_F(MergeFiles, BothFilesEndWithTheSameListsInTheSecondFilesOrder)
+{
+    // File 1: keys K1 (shared) and K2 (only here); file 2: K3 (only here) and K1.
+    HiscoreList* one = fullList(0, 0, false, 3, 2, 1000);   // K1: 1000 .. 810
+    fullList(1, 1, true, 1, 1, 700, one);                   // K2
+    HiscoreList* two = fullList(2, 4, false, 3, 4, 300);    // K3
+    HiscoreList* k1two = fullList(0, 0, false, 3, 2, 0, two);
+    k1two->entries[0] = testRow(905, 5, "01.01.2020", "Second");
+    k1two->entries[1] = testRow(900, 100 + 10, "07.03.2003", "P0-10", 1010, 2010);   // identical to file 1's row 10
+    for (int i = 2; i < HISCORE_ROWS; ++i)
+        k1two->entries[i] = testRow(800 - i, 1, "01.01.2020", "Low");   // below file 1's last row
+    saveOwn(one, dir.file("a.dat"));
+    saveOwn(two, dir.file("b.dat"));
+
+    ASSERT_EQ(merge(dir.file("a.dat"), dir.file("b.dat")), 0);
+    HiscoreList* a = load(dir.file("a.dat"));
+    HiscoreList* b = load(dir.file("b.dat"));
+    EXPECT_TRUE(sameChain(a, b));
+    ASSERT_EQ(chainLength(a), 3);
+    EXPECT_EQ(a->modeId, 2);               // file 2's lists first...
+    EXPECT_EQ(a->next->modeId, 0);
+    EXPECT_EQ(a->next->next->modeId, 1);   // ...then what only file 1 had
+    const HiscoreList* k1 = a->next;
+    EXPECT_EQ(k1->entries[9].score, 910u);
+    EXPECT_STREQ(k1->entries[10].name, "Second");   // 905 between 910 and 900
+    EXPECT_EQ(k1->entries[11].score, 900u);         // taken once, not twice
+    EXPECT_EQ(k1->entries[12].score, 890u);
+    EXPECT_EQ(k1->entries[19].score, 820u);
+    freeHiscoreLists(a);
+    freeHiscoreLists(b);
+}
+
+TEST_F(MergeFiles, AmongEqualScoresTheSecondFilesRowsComeFirst)
+{
+    HiscoreList* one = addHiscoreList(0, 0, false, 3, 2, nullptr);
+    one->entries[0] = testRow(500, 1, "01.01.2001", "First file");
+    HiscoreList* two = addHiscoreList(0, 0, false, 3, 2, nullptr);
+    two->entries[0] = testRow(500, 2, "02.02.2002", "Second file");
+    saveOwn(one, dir.file("a.dat"));
+    saveOwn(two, dir.file("b.dat"));
+    ASSERT_EQ(merge(dir.file("a.dat"), dir.file("b.dat")), 0);
+    for (const char* f : {"a.dat", "b.dat"}) {
+        HiscoreList* l = load(dir.file(f));
+        EXPECT_STREQ(l->entries[0].name, "Second file") << f;
+        EXPECT_STREQ(l->entries[1].name, "First file") << f;
+        freeHiscoreLists(l);
+    }
+}
+
+TEST_F(MergeFiles, AFileMergedWithItselfKeepsItsLists)
+{
+    HiscoreList* one = fullList(0, 0, false, 3, 2, 1000);
+    HiscoreList* keep = copyChain(one);
+    saveOwn(one, dir.file("a.dat"));
+    ASSERT_EQ(merge(dir.file("a.dat"), dir.file("a.dat")), 0);
+    HiscoreList* a = load(dir.file("a.dat"));
+    EXPECT_TRUE(sameChain(a, keep));
+    freeHiscoreLists(a);
+    freeHiscoreLists(keep);
+}
+
+// Every way a merge can fail, and neither file changed by it.
+TEST_F(MergeFiles, EachFailureHasItsCodeAndChangesNeitherFile)
+{
+    saveOwn(fullList(0, 0, false, 3, 2, 1000), dir.file("good1.dat"));
+    saveOwn(fullList(1, 0, false, 3, 2, 2000), dir.file("good2.dat"));
+    // Right password, wrong contents; right tag, unknown version.
+    writeProtected(dir.file("other.dat"), {'n', 'o', 't', ' ', 'a', ' ', 'h', 'o', 'f', 0, 0, 0, 0, 0, 0, 0, 11, 0, 0});
+    writeProtected(dir.file("future.dat"), {'t', 'a', 'r', 'n', 'i', 'x', '.', 'h', 'o', 'f', 0, 0, 0, 0, 0, 0, 12, 0, 0});
+    writeBytes(dir.file("text.dat"), {'j', 'u', 'n', 'k'});
+
+    struct Case { const char* file1; const char* file2; const char* blocked; int code; };
+    const std::vector<Case> cases = {
+        {"missing.dat", "good2.dat", nullptr, -1},
+        {"text.dat", "good2.dat", nullptr, -1},
+        {"other.dat", "good2.dat", nullptr, -2},
+        {"future.dat", "good2.dat", nullptr, -3},
+        {"good1.dat", "missing.dat", nullptr, -4},
+        {"good1.dat", "text.dat", nullptr, -4},
+        {"good1.dat", "other.dat", nullptr, -5},
+        {"good1.dat", "future.dat", nullptr, -6},
+        // The temporary file's name taken by a folder: that file cannot be written.
+        {"good1.dat", "good2.dat", "good1.dat.tmp", MERGE_WRITE_FAILED_1},
+        {"good1.dat", "good2.dat", "good2.dat.tmp", MERGE_WRITE_FAILED_2},
+    };
+    const std::vector<std::string> names = {"good1.dat", "good2.dat", "other.dat", "future.dat", "text.dat"};
+    std::vector<std::vector<unsigned char>> before;
+    for (const std::string& n : names)
+        before.push_back(readBytes(dir.file(n)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file1) + " + " + c.file2);
+        if (c.blocked) {
+            ASSERT_EQ(mkdir(dir.file(c.blocked).c_str(), 0755), 0);
+        }
+        EXPECT_EQ(merge(dir.file(c.file1), dir.file(c.file2)), c.code);
+        if (c.blocked)
+            rmdir(dir.file(c.blocked).c_str());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(readBytes(dir.file(names[i])), before[i]) << names[i];
+        EXPECT_FALSE(exists(dir.file("missing.dat").c_str()));
+        EXPECT_FALSE(exists(dir.file("good1.dat.tmp").c_str()));
+        EXPECT_FALSE(exists(dir.file("good2.dat.tmp").c_str()));
+    }
+}
+
+} // namespace

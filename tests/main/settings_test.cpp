@@ -1,0 +1,343 @@
+// The user settings: the file written for a new player, values that come back
+// from a file the player (or a damaged disk) changed, and the one-time move
+// from the old "config.dat".
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "main/entry.h"
+#include "main/oldsettings.h"
+#include "main/settings.h"
+#include "main/test_support.h"
+
+using namespace entrytest;
+
+namespace {
+
+const char* const FRESH_FILE =
+    "// Morvane's Tarnix Configuration File.\n"
+    "// Don't edit unless you know what you're doing!\n"
+    "\n"
+    "[Graphics]\n"
+    "Background Texture = -1\n"
+    "BPP = 16\n"
+    "VSync = 0\n"
+    "\n"
+    "[Sound]\n"
+    "SFX Volume = 250\n"
+    "MIDI Volume = 250\n"
+    "Preload MIDIs = 3\n"
+    "Reverse Stereo Signal = 0\n"
+    "\n"
+    "[Controls]\n"
+    "Device = 0\n"
+    "Steering = 0\n"
+    "Left = 82\n"
+    "Right = 83\n"
+    "Up = 84\n"
+    "Down = 85\n"
+    "Reverse = 117\n"
+    "Detonate Blue = 75\n"
+    "Detonate Grey = 115\n"
+    "Buy Antidote = 1\n"
+    "Buy Diet Pill = 4\n"
+    "Buy Multiplier = 24\n"
+    "Buy Life = 67\n"
+    "\n"
+    "[Highscores]\n"
+    "Save = 1\n"
+    "Last Entry Name = \n"
+    "\n"
+    "[Miscellaneous]\n"
+    "Screenshot = 0\n"
+    "Date Format = 1\n";
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startAllegroHeadless();
+        openTestLog(folder.path());
+        configFile.setFileName(GameFolder::path("tarnix.cfg"));
+        configFile.resetAll();
+        joystickInstalled = 0;
+    }
+    std::string settingsFile() const { return GameFolder::path("tarnix.cfg"); }
+    // Loads, then writes back the way the shut-down and the exit do.
+    std::string loadAndWriteBack() {
+        loadSettings();
+        writeSettings();
+        configFile.save("");
+        return readText(settingsFile());
+    }
+
+    TempFolder folder;
+    GameFolder gameFolder;
+};
+
+// A version-13 "config.dat" record with every field distinct from its default.
+std::vector<unsigned char> oldRecord(int version, int size = 69) {
+    std::vector<unsigned char> r(size, 0);
+    auto word = [&](int offset, int v) {
+        if (offset + 1 < size) {
+            r[offset] = v & 0xff;
+            r[offset + 1] = (v >> 8) & 0xff;
+        }
+    };
+    auto byte = [&](int offset, int v) {
+        if (offset < size) r[offset] = (unsigned char)v;
+    };
+    byte(0, version);
+    word(1, 100);   // SFX volume
+    word(3, 50);    // MIDI volume
+    word(5, 7);     // preload
+    byte(7, 0);     // save after each hiscore
+    byte(8, 2);     // screenshot mode
+    byte(9, 3);     // texture
+    byte(10, 32);   // depth
+    byte(11, 1);    // vsync
+    byte(12, 1);    // reverse stereo
+    byte(13, 2);    // date format
+    word(14, 2);    // joystick 2
+    const int keys[11] = {KEY_J, KEY_L, KEY_I, KEY_K, KEY_R, KEY_B, KEY_G, KEY_1, KEY_2, KEY_3, KEY_4};
+    for (int i = 0; i < 11; ++i) word(16 + 2 * i, keys[i]);
+    const char* name = "Old Player";
+    for (int i = 0; name[i] && 38 + i < size; ++i) r[38 + i] = name[i];
+    byte(68, 1);    // relative steering
+    return r;
+}
+
+}  // namespace
+
+TEST_F(SettingsTest, NewPlayerGetsDefaultsAndAFileWithAll24EntriesInTableOrder) {
+    EXPECT_EQ(loadAndWriteBack(), FRESH_FILE);
+    EXPECT_TRUE(logHas("Loading configuration file."));
+    EXPECT_TRUE(logHas("Configuration file not found."));
+    EXPECT_EQ(settings.bpp, 16);
+    EXPECT_EQ(settings.keyReverse, KEY_LCONTROL);
+    EXPECT_EQ(settings.keyDetonateGrey, KEY_LSHIFT);
+    EXPECT_TRUE(settings.saveHighscores);
+    EXPECT_STREQ(lastEntryName, "");
+}
+
+TEST_F(SettingsTest, FileWithSomeEntriesKeepsTheOthersAtTheirDefaults) {
+    writeText(settingsFile(), "[Sound]\nMIDI Volume = 100\n[Controls]\nLeft = 30\n");
+    const std::string written = loadAndWriteBack();
+    EXPECT_EQ(settings.midiVolume, 100);
+    EXPECT_EQ(settings.keyLeft, 30);
+    EXPECT_EQ(settings.sfxVolume, 250);
+    std::string expected = FRESH_FILE;
+    expected.replace(expected.find("MIDI Volume = 250"), 17, "MIDI Volume = 100");
+    expected.replace(expected.find("Left = 82"), 9, "Left = 30");
+    EXPECT_EQ(written, expected);
+    EXPECT_FALSE(logHas("Configuration file not found."));
+}
+
+// Values that index tables later are brought into range when read.
+TEST_F(SettingsTest, ValuesOutsideTheirRangeBecomeTheirDefaultWithAWarning) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        int Settings::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Graphics", "Background Texture", "5", &Settings::backgroundTexture, -1},
+        {"Graphics", "Background Texture", "-2", &Settings::backgroundTexture, -1},
+        {"Graphics", "Background Texture", "4", &Settings::backgroundTexture, 4},
+        {"Graphics", "BPP", "8", &Settings::bpp, 16},
+        {"Graphics", "BPP", "24", &Settings::bpp, 24},
+        {"Sound", "SFX Volume", "251", &Settings::sfxVolume, 250},
+        {"Sound", "SFX Volume", "-1", &Settings::sfxVolume, 250},
+        {"Sound", "MIDI Volume", "0", &Settings::midiVolume, 0},
+        {"Sound", "Preload MIDIs", "26", &Settings::preloadMidis, 3},
+        {"Sound", "Preload MIDIs", "25", &Settings::preloadMidis, 25},
+        {"Controls", "Device", "-1", &Settings::device, 0},
+        {"Controls", "Device", "99", &Settings::device, 0},
+        {"Controls", "Left", "0", &Settings::keyLeft, KEY_LEFT},
+        {"Controls", "Left", "127", &Settings::keyLeft, KEY_LEFT},   // KEY_MAX
+        {"Controls", "Left", "126", &Settings::keyLeft, 126},
+        {"Controls", "Buy Life", "1000", &Settings::keyBuyLife, KEY_ENTER},
+        {"Controls", "Up", "junk", &Settings::keyUp, KEY_UP},       // no number reads as 0
+        {"Miscellaneous", "Screenshot", "4", &Settings::screenshotMode, 0},
+        {"Miscellaneous", "Screenshot", "3", &Settings::screenshotMode, 3},
+        {"Miscellaneous", "Date Format", "3", &Settings::dateFormat, 1},
+        {"Miscellaneous", "Date Format", "-1", &Settings::dateFormat, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.value);
+        configFile.resetAll();
+        writeText(settingsFile(), std::string("[") + c.section + "]\n" + c.key + " = " + c.value + "\n");
+        openTestLog(folder.path());
+        loadSettings();
+        EXPECT_EQ(settings.*c.field, c.expected);
+        bool warned = false;
+        for (const std::string& line : logLines())
+            warned = warned || (line.find("Warning->") != std::string::npos &&
+                                line.find(c.key) != std::string::npos);
+        EXPECT_EQ(warned, settings.*c.field != std::atoi(c.value));
+    }
+}
+
+TEST_F(SettingsTest, BoolsReadAnyNonZeroAsTrueAndAreWrittenAsOne) {
+    writeText(settingsFile(), "[Graphics]\nVSync = 2\n[Controls]\nSteering = -1\n");
+    const std::string written = loadAndWriteBack();
+    EXPECT_TRUE(settings.vsync);
+    EXPECT_TRUE(settings.steering);
+    EXPECT_NE(written.find("VSync = 1\n"), std::string::npos);
+    EXPECT_NE(written.find("Steering = 1\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, LongLastEntryNameIsCutTo29Characters) {
+    const std::string forty(40, 'n');
+    writeText(settingsFile(), "[Highscores]\nLast Entry Name = " + forty + "\n");
+    const std::string written = loadAndWriteBack();
+    EXPECT_EQ(std::string(lastEntryName), std::string(29, 'n'));
+    EXPECT_NE(written.find("Last Entry Name = " + std::string(29, 'n') + "\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, UseDefaultsRestoresKeysDeviceSteeringAndName) {
+    writeText(settingsFile(),
+              "[Controls]\nDevice = 1\nSteering = 1\nLeft = 30\nBuy Life = 31\n"
+              "[Highscores]\nLast Entry Name = Someone\n");
+    loadSettings();
+    ASSERT_EQ(settings.keyLeft, 30);
+    configFile.resetAll();
+    readSettings();
+    EXPECT_EQ(settings.device, 0);
+    EXPECT_FALSE(settings.steering);
+    for (int row = 0; row < CONTROL_KEY_COUNT; ++row) EXPECT_EQ(controlKey(row), defaultKeys[row]);
+    EXPECT_STREQ(lastEntryName, "");
+}
+
+TEST_F(SettingsTest, ControlsMenuDefaultsAreTheSettingsDefaultsAndLeaveDeviceAndSteering) {
+    const int expected[CONTROL_KEY_COUNT] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LCONTROL, KEY_SPACE,
+                                             KEY_LSHIFT, KEY_A, KEY_D, KEY_X, KEY_ENTER};
+    settings.device = 1;
+    settings.steering = true;
+    for (int row = 0; row < CONTROL_KEY_COUNT; ++row) controlKey(row) = KEY_Z;
+    useDefaultKeys();
+    EXPECT_EQ(settings.keyLeft, KEY_LEFT);
+    EXPECT_EQ(settings.keyBuyLife, KEY_ENTER);
+    for (int row = 0; row < CONTROL_KEY_COUNT; ++row) EXPECT_EQ(controlKey(row), expected[row]);
+    EXPECT_EQ(settings.device, 1);
+    EXPECT_TRUE(settings.steering);
+}
+
+TEST_F(SettingsTest, OldFileIsIgnoredAndKeptWhenTheSettingsFileReads) {
+    writeText(settingsFile(), "[Graphics]\nBPP = 24\n");
+    writePacked(GameFolder::path("config.dat"), oldRecord(13));
+    loadSettings();
+    EXPECT_EQ(settings.bpp, 24);
+    EXPECT_TRUE(fileExists(GameFolder::path("config.dat")));
+}
+
+TEST_F(SettingsTest, OldFileIsMovedIntoTheSettingsAndDeleted) {
+    writePacked(GameFolder::path("config.dat"), oldRecord(13));
+    const std::string written = loadAndWriteBack();
+    EXPECT_TRUE(logHas("Configuration file not found. Loading old-style configuration file."));
+    EXPECT_FALSE(logHas("Unable to load old-style configuration file."));
+    EXPECT_FALSE(fileExists(GameFolder::path("config.dat")));
+    EXPECT_EQ(settings.sfxVolume, 100);
+    EXPECT_EQ(settings.bpp, 32);
+    EXPECT_EQ(settings.keyLeft, KEY_J);
+    EXPECT_EQ(settings.device, 0);  // no joystick is installed yet when the old file is read
+    EXPECT_TRUE(settings.steering);
+    EXPECT_STREQ(lastEntryName, "Old Player");
+    // The store holds them too, so the file written at exit carries them.
+    EXPECT_EQ(configFile.getInt("Graphics", "BPP"), 32);
+    EXPECT_EQ(configFile.getString("Highscores", "Last Entry Name"), "Old Player");
+    EXPECT_NE(written.find("SFX Volume = 100\n"), std::string::npos);
+    EXPECT_NE(written.find("Background Texture = 3\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, UnreadableOldFileLeavesDefaultsAndIsDeleted) {
+    const std::vector<std::vector<unsigned char>> files = {
+        {},                  // empty
+        oldRecord(11),       // too old
+        oldRecord(13, 50),   // cut short
+        oldRecord(13, 68),   // version 13 without its steering byte
+        oldRecord(12, 40),
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        configFile.resetAll();
+        openTestLog(folder.path());
+        writePacked(GameFolder::path("config.dat"), files[i]);
+        loadSettings();
+        EXPECT_TRUE(logHas("Unable to load old-style configuration file."));
+        EXPECT_FALSE(fileExists(GameFolder::path("config.dat")));
+        EXPECT_EQ(settings.sfxVolume, 250);
+        EXPECT_EQ(settings.keyLeft, KEY_LEFT);
+        EXPECT_STREQ(lastEntryName, "");
+    }
+}
+
+TEST_F(SettingsTest, OldFileVersionsAndFields) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> record;
+        bool steering;
+    };
+    std::vector<Case> cases = {
+        {"version 12, 68 bytes: steering keeps its value", oldRecord(12, 68), false},
+        {"version 13, 69 bytes", oldRecord(13), true},
+        {"version 200 reads like 13", oldRecord(200), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        configFile.resetAll();
+        readSettings();
+        writePacked(GameFolder::path("config.dat"), c.record);
+        ASSERT_TRUE(loadOldSettings());
+        EXPECT_EQ(settings.steering, c.steering);
+        EXPECT_EQ(settings.midiVolume, 50);
+        EXPECT_EQ(settings.preloadMidis, 7);
+        EXPECT_FALSE(settings.saveHighscores);
+        EXPECT_EQ(settings.screenshotMode, 2);
+        EXPECT_TRUE(settings.vsync);
+        EXPECT_TRUE(settings.reverseStereo);
+        EXPECT_EQ(settings.dateFormat, 2);
+        EXPECT_EQ(settings.keyBuyLife, KEY_4);
+    }
+}
+
+TEST_F(SettingsTest, OldFileNameWithoutNulGivesItsFirst29Characters) {
+    std::vector<unsigned char> r = oldRecord(13);
+    for (int i = 0; i < 30; ++i) r[38 + i] = 'a' + i % 26;
+    writePacked(GameFolder::path("config.dat"), r);
+    ASSERT_TRUE(loadOldSettings());
+    EXPECT_EQ(std::strlen(lastEntryName), 29u);
+    EXPECT_EQ(std::string(lastEntryName), std::string("abcdefghijklmnopqrstuvwxyzabc"));
+}
+
+TEST_F(SettingsTest, OldFileDeviceIsKeptOnlyForAJoystickThatExists) {
+    writePacked(GameFolder::path("config.dat"), oldRecord(13));
+    joystickInstalled = 1;
+    num_joysticks = 2;
+    ASSERT_TRUE(loadOldSettings());
+    EXPECT_EQ(settings.device, 2);
+    num_joysticks = 1;
+    ASSERT_TRUE(loadOldSettings());
+    EXPECT_EQ(settings.device, 0);
+    num_joysticks = 0;
+}
+
+TEST_F(SettingsTest, OldFileValuesOutsideTheirRangeAreReplacedWhenMoved) {
+    std::vector<unsigned char> r = oldRecord(13);
+    r[9] = 200;                  // texture
+    r[10] = 8;                   // depth
+    r[1] = 0x2c; r[2] = 0x01;    // SFX volume 300
+    r[16] = 200; r[17] = 0;      // key 200
+    r[13] = 9;                   // date format
+    writePacked(GameFolder::path("config.dat"), r);
+    loadSettings();
+    EXPECT_EQ(settings.backgroundTexture, -1);
+    EXPECT_EQ(settings.bpp, 16);
+    EXPECT_EQ(settings.sfxVolume, 250);
+    EXPECT_EQ(settings.keyLeft, KEY_LEFT);
+    EXPECT_EQ(settings.dateFormat, 1);
+    EXPECT_EQ(configFile.getInt("Graphics", "BPP"), 16);
+}

@@ -1,0 +1,265 @@
+// The menus' waits and key handling with a scripted keyboard: the credits'
+// close, the key binding of the controls menu, and the name entry.
+#include "menu/controls.h"
+#include "menu/credits.h"
+#include "menu/menu.h"
+#include "menu/options.h"
+
+#include "hiscore/lists.h"
+#include "hiscore/screen.h"
+
+#include "menu/fakes/keyscript.h"
+#include "menu/fakes/sound_fake.h"
+#include "menu/menu_screen.h"
+
+#include "game/layout.h"
+#include "game/loop.h"
+#include "main/datafiles.h"
+#include "main/graphics.h"
+#include "main/entry.h"
+#include "main/settings.h"
+#include "main/sound.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Sounds = std::vector<std::pair<int, int>>;
+
+// Every test here scripts the keyboard and leaves it released.
+class ScriptedScreen : public MenuScreenTest {
+protected:
+    void SetUp() override
+    {
+        MenuScreenTest::SetUp();
+        playedSounds.clear();
+    }
+    void TearDown() override
+    {
+        EXPECT_FALSE(keyScriptOverrun());
+        stopKeyScript();
+        MenuScreenTest::TearDown();
+    }
+};
+
+// ---- Credits ------------------------------------------------------------------
+
+struct CreditsClose {
+    const char* what;
+    std::vector<KeyStep> steps;
+    int endStep;   // the step in force when the wait returns
+};
+
+std::ostream& operator<<(std::ostream& os, const CreditsClose& c)
+{
+    return os << c.what;
+}
+
+class CreditsWait : public ScriptedScreen, public ::testing::WithParamInterface<CreditsClose> {};
+
+TEST_P(CreditsWait, EndsOnlyWhenAFreshEnterOrEscIsReleased)
+{
+    const CreditsClose& c = GetParam();
+    startKeyScript(c.steps);
+    waitForCreditsClose();
+    EXPECT_EQ(keyScriptStep(), c.endStep) << c.what;
+    EXPECT_EQ(playedSounds, (Sounds{{SFX_SELECT, 128}})) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, CreditsWait,
+    ::testing::Values(
+        CreditsClose{"the Enter that opened the screen is still held",
+                     {{{KEY_ENTER}}, {{KEY_ENTER}}, {{KEY_ENTER}}, {}, {}, {{KEY_ENTER}}, {{KEY_ENTER}}, {}},
+                     7},
+        CreditsClose{"Esc", {{}, {}, {{KEY_ESC}}, {}}, 3},
+        CreditsClose{"other keys do nothing",
+                     {{}, {{KEY_SPACE}}, {{KEY_A}}, {{KEY_F1}}, {}, {{KEY_ESC}}, {}}, 6},
+        CreditsClose{"the fade waits for both keys to be up",
+                     {{}, {{KEY_ENTER}}, {{KEY_ENTER, KEY_ESC}}, {{KEY_ESC}}, {}}, 4}));
+
+// ---- Key binding ----------------------------------------------------------------
+
+using ReadControlKey = ScriptedScreen;
+
+TEST_F(ReadControlKey, RefusesEscPAndF11AndWaitsForTheNextKey)
+{
+    startKeyScript({{}, {{KEY_ESC}}, {}, {{KEY_P}}, {}, {{KEY_F11}}, {}, {{KEY_A}}, {}});
+    EXPECT_EQ(readControlKey(), KEY_A);
+    EXPECT_EQ(playedSounds,
+              (Sounds{{SFX_BUMP, 128}, {SFX_BUMP, 128}, {SFX_BUMP, 128}, {SFX_CHANGE, 128}}));
+    EXPECT_EQ(keyScriptStep(), 8);   // returned after A was released
+    EXPECT_FALSE(keypressed());      // and the keys left nothing in the buffer
+}
+
+TEST_F(ReadControlKey, TakesTheLowestOfSeveralKeysHeld)
+{
+    startKeyScript({{}, {{KEY_S, KEY_A}}, {}});
+    EXPECT_EQ(readControlKey(), KEY_A);
+}
+
+TEST_F(ReadControlKey, AcceptsKeysAboveTheOldNumbering)
+{
+    startKeyScript({{}, {{KEY_LCONTROL}}, {}, {{KEY_CAPSLOCK}}, {}});
+    EXPECT_EQ(readControlKey(), KEY_LCONTROL);
+    EXPECT_EQ(readControlKey(), KEY_CAPSLOCK);
+}
+
+TEST(ReservedKeys, AreEscPAndF11Only)
+{
+    for (int code = 1; code < KEY_MAX; ++code)
+        EXPECT_EQ(isReservedKey(code), code == KEY_ESC || code == KEY_P || code == KEY_F11) << code;
+}
+
+using ControlsMenu = ScriptedScreen;
+
+TEST_F(ControlsMenu, EnterOnARowBindsTheNextKeyThatMayBeBound)
+{
+    useDefaultKeys();
+    startKeyScript({{{KEY_ENTER}}, {{KEY_ENTER}}, {},        // Enter on "Move/Turn Left:"
+                    {{KEY_ESC}}, {}, {{KEY_P}}, {}, {{KEY_F11}}, {},   // refused
+                    {{KEY_A}}, {},                            // bound
+                    {{KEY_ESC}}, {}});                        // leave the menu
+    controlsMenu();
+    EXPECT_EQ(settings.keyLeft, KEY_A);
+    for (int row = 1; row < CONTROL_KEY_COUNT; ++row)
+        EXPECT_EQ(controlKey(row), defaultKeys[row]) << "row " << row;
+    EXPECT_EQ(playedSounds, (Sounds{{SFX_SELECT, 128}, {SFX_BUMP, 128}, {SFX_BUMP, 128},
+                                    {SFX_BUMP, 128}, {SFX_CHANGE, 128}, {SFX_SELECT, 128}}));
+}
+
+TEST_F(ControlsMenu, SetAllKeysBindsEveryRowInOrder)
+{
+    useDefaultKeys();
+    const int bound[CONTROL_KEY_COUNT] = {KEY_J, KEY_L, KEY_I, KEY_K, KEY_SPACE, KEY_SPACE,
+                                          KEY_ENTER, KEY_1, KEY_2, KEY_3, KEY_LSHIFT};
+    // Up three times from the top row wraps round to "Set All Keys".
+    std::vector<KeyStep> steps = {{{KEY_UP}}, {}, {{KEY_UP}}, {}, {{KEY_UP}}, {}, {{KEY_ENTER}}, {}};
+    for (int k : bound) {
+        steps.push_back({{k}});
+        steps.push_back({});
+    }
+    steps.push_back({{KEY_ESC}});
+    steps.push_back({});
+    startKeyScript(steps);
+    controlsMenu();
+    for (int row = 0; row < CONTROL_KEY_COUNT; ++row)
+        EXPECT_EQ(controlKey(row), bound[row]) << "row " << row;
+    EXPECT_EQ(menuItem, CONTROLS_ITEM_SET_ALL);
+}
+
+TEST_F(ControlsMenu, UseDefaultsRestoresTheKeysOnly)
+{
+    for (int row = 0; row < CONTROL_KEY_COUNT; ++row)
+        controlKey(row) = KEY_Q;
+    settings.steering = true;
+    settings.device = 1;
+    startKeyScript({{{KEY_UP}}, {}, {{KEY_UP}}, {}, {{KEY_ENTER}}, {}, {{KEY_ESC}}, {}});
+    controlsMenu();
+    for (int row = 0; row < CONTROL_KEY_COUNT; ++row)
+        EXPECT_EQ(controlKey(row), defaultKeys[row]) << "row " << row;
+    EXPECT_TRUE(settings.steering);
+    EXPECT_EQ(settings.device, 1);
+    EXPECT_EQ(playedSounds, (Sounds{{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128},
+                                    {SFX_SELECT, 128}}));
+}
+
+// ---- Options menu ----------------------------------------------------------------
+
+using OptionsMenu = ScriptedScreen;
+
+TEST_F(OptionsMenu, StepsASettingAndComesBackFromTheControlsMenuOnItsItem)
+{
+    joystickInstalled = 0;
+    soundInstalled = false;
+    midiInstalled = false;
+    settings.steering = false;
+    std::vector<KeyStep> steps = {{}, {{KEY_RIGHT}}, {}};   // opens on "Steering:"
+    for (int i = 0; i < 7; ++i) {                           // past the sound items to "Set Control Keys"
+        steps.push_back({{KEY_DOWN}});
+        steps.push_back({});
+    }
+    for (int k : {KEY_ENTER, KEY_ESC, KEY_ESC}) {   // into the controls menu, out, and out
+        steps.push_back({{k}});
+        steps.push_back({});
+    }
+    startKeyScript(steps);
+    optionsMenu();
+    EXPECT_TRUE(settings.steering);
+    EXPECT_EQ(menuItem, OPTIONS_ITEM_CONTROLS);
+    Sounds expected = {{SFX_CHANGE, 160}};
+    for (int i = 0; i < 7; ++i)
+        expected.push_back({SFX_EAT, 128});
+    for (int i = 0; i < 3; ++i)
+        expected.push_back({SFX_SELECT, 128});
+    EXPECT_EQ(playedSounds, expected);
+}
+
+// ---- Name entry -------------------------------------------------------------------
+
+class NameEntry : public ScriptedScreen {
+protected:
+    void SetUp() override
+    {
+        ScriptedScreen::SetUp();
+        list = addHiscoreList(0, 0, true, 1, 2, nullptr);
+        list->entries[0].score = 900;
+        std::strcpy(list->entries[0].name, "Top");
+        score.store(1000);
+        playSeconds.store(3725);
+    }
+    void TearDown() override
+    {
+        freeHiscoreLists(list);
+        ScriptedScreen::TearDown();
+    }
+    HiscoreList* list = nullptr;
+};
+
+TEST_F(NameEntry, TheTypedNameGoesIntoTheNewRowAndIsKeptForNextTime)
+{
+    std::strcpy(lastEntryName, "Old");
+    const int backspace = KEY_BACKSPACE << 8 | 8;
+    const int enter = KEY_ENTER << 8 | '\r';
+    startKeyScript({{}, {{}, {backspace, backspace, backspace, typedChar('Z'), typedChar('e'),
+                              typedChar('d'), enter}}});
+    enterHiscore(list, 0);
+    EXPECT_STREQ(list->entries[0].name, "Zed");
+    EXPECT_STREQ(lastEntryName, "Zed");
+    EXPECT_EQ(list->entries[0].score, 1000u);
+    EXPECT_EQ(list->entries[0].seconds, 3725);
+    EXPECT_STREQ(list->entries[1].name, "Top");   // moved down one row
+    ASSERT_FALSE(playedSounds.empty());
+    EXPECT_EQ(playedSounds.front(), std::make_pair(SFX_CANDY_CANES, 128));
+}
+
+TEST_F(NameEntry, ThePreviousNameIsOfferedAndCanBeAcceptedAsItIs)
+{
+    std::strcpy(lastEntryName, "Morvane");
+    startKeyScript({{}, {{}, {KEY_ENTER << 8 | '\r'}}});
+    enterHiscore(list, 1);
+    EXPECT_STREQ(list->entries[1].name, "Morvane");
+    EXPECT_STREQ(lastEntryName, "Morvane");
+    EXPECT_STREQ(list->entries[0].name, "Top");
+}
+
+TEST_F(NameEntry, ANameOfTheLongestLengthFitsRowAndSetting)
+{
+    std::strcpy(lastEntryName, "");
+    std::vector<int> typed;
+    for (int i = 0; i < 35; ++i)
+        typed.push_back(typedChar('c'));   // the fake font's narrowest glyph: only the count limits it
+    typed.push_back(KEY_ENTER << 8 | '\r');
+    startKeyScript({{}, {{}, typed}});
+    enterHiscore(list, 0);
+    EXPECT_EQ(std::strlen(list->entries[0].name), 29u);
+    EXPECT_STREQ(lastEntryName, list->entries[0].name);
+}
+
+} // namespace

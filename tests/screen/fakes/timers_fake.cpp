@@ -1,0 +1,45 @@
+#include "timers_fake.h"
+
+#include "game/loop.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+std::vector<TimerCall> timerCalls;
+int ticksPerWakeUp = 1;
+
+namespace {
+
+std::thread ticker;
+std::atomic<bool> ticking{false};
+
+void stopTicker()
+{
+    ticking = false;
+    if (ticker.joinable())
+        ticker.join();
+}
+
+} // namespace
+
+void installTimer(void (*callback)(), long period)
+{
+    timerCalls.push_back({true, callback, period});
+    stopTicker();
+    ticking = true;
+    const int burst = ticksPerWakeUp;
+    ticker = std::thread([callback, burst] {
+        while (ticking) {
+            for (int i = 0; i < burst; ++i)
+                callback();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+}
+
+void removeTimer(void (*callback)())
+{
+    timerCalls.push_back({false, callback, 0});
+    stopTicker();
+}

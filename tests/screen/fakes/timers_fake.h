@@ -1,0 +1,17 @@
+// The timer seam's double: a thread that calls the installed callback much
+// faster than the real period, so a fade or curtain runs in milliseconds.
+#pragma once
+
+#include <vector>
+
+struct TimerCall {
+    bool install;  // false: remove
+    void (*callback)();
+    long period;   // 0 for a removal
+};
+
+// Every install and remove, in order.
+extern std::vector<TimerCall> timerCalls;
+// Ticks delivered at once on each wake-up of the fake timer thread: above 1
+// imitates a machine that draws slower than the ticks come.
+extern int ticksPerWakeUp;

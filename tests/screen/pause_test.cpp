@@ -1,0 +1,227 @@
+// The pause screen's marks and the game-over curtain.
+#include "game/pause.h"
+
+#include "fakes/sound_fake.h"
+#include "fakes/timers_fake.h"
+#include "playscreen.h"
+
+#include "game/items.h"
+#include "game/layout.h"
+#include "game/loop.h"
+#include "game/records.h"
+#include "main/datafiles.h"
+#include "main/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace {
+
+// A short snake: head, neck and one more segment, in the middle row.
+class SnakeOnArena {
+public:
+    SnakeOnArena()
+    {
+        int y = arenaHeight / 2;
+        for (int i = 0; i < 3; ++i) {
+            segs[i] = Segment{arenaWidth / 2 + i, y, 0, 0, nullptr, nullptr};
+            if (i > 0) {
+                segs[i - 1].next = &segs[i];
+                segs[i].prev = &segs[i - 1];
+            }
+        }
+        savedHead = snakeHead;
+        savedTail = snakeTail;
+        snakeHead = &segs[0];
+        snakeTail = &segs[2];
+    }
+    // The game's own snake comes back, so that its end frees that one.
+    ~SnakeOnArena()
+    {
+        snakeHead = savedHead;
+        snakeTail = savedTail;
+    }
+    Segment segs[3];
+    Segment *savedHead, *savedTail;
+};
+
+struct MarkCase {
+    const char *name;
+    int headTile, neckTile;
+    bool headMarked, neckMarked;
+};
+
+TEST(PauseScreen, DarkensHeadAndNeckOnTheScreenOnly)
+{
+    const std::vector<MarkCase> cases = {
+        {"both with sprites", 119, 167, true, true},
+        {"a head without a sprite", TILE_NONE, 167, false, true},
+        {"a neck without a sprite", 119, TILE_NONE, true, false},
+        {"tiles beyond the datafile", TILE_COUNT, 100000, false, false},
+    };
+    for (const MarkCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScreen play(32, 0, true, MODE_DELUXE, 1);
+        SnakeOnArena snake;
+        const Segment &head = snake.segs[0], &neck = snake.segs[1], &tail = snake.segs[2];
+        arena[head.x][head.y].tile = c.headTile;
+        arena[neck.x][neck.y].tile = c.neckTile;
+        arena[tail.x][tail.y].tile = 111;
+        // The back buffer shows every cell's tile, drawn in earlier frames.
+        for (const Segment *s : {&head, &neck, &tail}) {
+            int t = arena[s->x][s->y].tile;
+            if (t >= 0 && t < TILE_COUNT)
+                rectfill(screenBitmap, arenaX + 16 * s->x, arenaY + 16 * s->y, arenaX + 16 * s->x + 15,
+                         arenaY + 16 * s->y + 15, tileColour(t));
+        }
+        playedSounds.clear();
+
+        showPauseScreen();
+
+        EXPECT_EQ(message, MSG_PAUSE);
+        EXPECT_EQ(playedSounds, (std::vector<std::pair<int, int>>{{SFX_SELECT, 128}}));
+        auto marked = [&](const Segment &s) {
+            int differs = 0;
+            for (int j = 0; j < 16; ++j)
+                for (int i = 0; i < 16; ++i) {
+                    int x = arenaX + 16 * s.x + i, y = arenaY + 16 * s.y + j;
+                    differs += getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
+                }
+            return differs == 256;
+        };
+        EXPECT_EQ(marked(head), c.headMarked);
+        EXPECT_EQ(marked(neck), c.neckMarked);
+        EXPECT_FALSE(marked(tail));
+        // Everything else on the screen is the back buffer's picture.
+        int other = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                bool inHeadOrNeck = false;
+                for (const Segment *s : {&head, &neck})
+                    inHeadOrNeck |= x >= arenaX + 16 * s->x && x < arenaX + 16 * s->x + 16 &&
+                                    y >= arenaY + 16 * s->y && y < arenaY + 16 * s->y + 16;
+                if (!inHeadOrNeck)
+                    other += getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
+            }
+        EXPECT_EQ(other, 0);
+        // The marks are on the screen only, never in the back buffer.
+        if (c.headMarked) {
+            EXPECT_EQ(getpixel(screenBitmap, arenaX + 16 * head.x + 3, arenaY + 16 * head.y + 3),
+                      tileColour(c.headTile));
+        }
+    }
+}
+
+TEST(PauseScreen, CopesWithoutASnake)
+{
+    PlayScreen play(32, 0, true, MODE_DELUXE, 1);
+    Segment *head = snakeHead;
+    snakeHead = nullptr;
+    showPauseScreen();
+    snakeHead = head;
+    SUCCEED();
+}
+
+struct CurtainCase {
+    const char *name;
+    int size;
+    bool borders;
+    int ticksPerWakeUp;
+};
+
+// Test names must not carry the bytes of the name pointer.
+void PrintTo(const CurtainCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Curtain : public ::testing::TestWithParam<CurtainCase> {};
+
+TEST_P(Curtain, ClosesOverTheWholeArenaAndKeepsTheBorderRing)
+{
+    const CurtainCase &c = GetParam();
+    PlayScreen play(32, c.size, c.borders, MODE_DELUXE, 1);
+    // The last frame of the game: the arena's picture in the back buffer and
+    // on the screen.
+    const int marker = makecol(10, 200, 30);
+    clear_to_color(screenBitmap, marker);
+    blit(screenBitmap, screen, 0, 0, 0, 0, 640, 480);
+    timerCalls.clear();
+    playedSounds.clear();
+    ticksPerWakeUp = c.ticksPerWakeUp;
+    gameTimersInstalled = false;
+
+    gameOverAnimation();
+    ticksPerWakeUp = 1;
+
+    ASSERT_EQ(timerCalls.size(), 2u);
+    EXPECT_TRUE(timerCalls[0].install);
+    EXPECT_EQ(timerCalls[0].callback, &incrementTickCounter);
+    EXPECT_EQ(timerCalls[0].period, BPS_TO_TIMER(240));
+    EXPECT_FALSE(timerCalls[1].install);
+    EXPECT_EQ(playedSounds, (std::vector<std::pair<int, int>>{{SFX_GAME_OVER, 128}}));
+
+    // Inside the start depth everything is black or the "GAME OVER!" text
+    // (drawn over the curtain in the fake font's red ramp); the ring of the
+    // start depth keeps its picture.
+    const int s = c.borders ? 16 : 0;
+    const int l = arenaX, t = arenaY, r = 640 - arenaX - 1, b = 480 - arenaY - 1;
+    int uncovered = 0, ringTouched = 0, text = 0;
+    for (int y = t; y <= b; ++y)
+        for (int x = l; x <= r; ++x) {
+            const bool inside = x >= l + s && x <= r - s && y >= t + s && y <= b - s;
+            const int p = getpixel(screenBitmap, x, y);
+            if (!inside)
+                ringTouched += p != marker;
+            else if (p == marker)
+                ++uncovered;
+            else if (p != 0)
+                ++text;
+        }
+    EXPECT_EQ(uncovered, 0);
+    EXPECT_EQ(ringTouched, 0);
+    EXPECT_GT(text, 0);
+    // The screen shows the inner part of the largest arena as the back buffer.
+    int differs = 0;
+    for (int y = 32; y < 448; ++y)
+        for (int x = 16; x < 624; ++x)
+            differs += getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
+    EXPECT_EQ(differs, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Arenas, Curtain,
+                         ::testing::Values(CurtainCase{"LargeWithBorders", 0, true, 1},
+                                           CurtainCase{"LargeWrapping", 0, false, 1},
+                                           CurtainCase{"MicroscopicWithBorders", 4, true, 1},
+                                           CurtainCase{"LargeOnASlowMachine", 0, true, 13},
+                                           CurtainCase{"MicroscopicWrappingOnASlowMachine", 4, false, 7},
+                                           CurtainCase{"LargeWhenEveryTickComesAtOnce", 0, true, 400}),
+                         [](const ::testing::TestParamInfo<CurtainCase> &i) { return i.param.name; });
+
+TEST(CurtainStep, PaintsTheBandBetweenItsOffsets)
+{
+    PlayScreen play(32, 0, true, MODE_DELUXE, 1);
+    const int marker = makecol(10, 200, 30);
+    clear_to_color(screenBitmap, marker);
+    paintCurtain(16, 20);
+    // Arena (0, 16) to (639, 463): the band from offset 16 to 20 inward.
+    auto black = [](int x, int y) { return getpixel(screenBitmap, x, y) == 0; };
+    EXPECT_FALSE(black(15, 100));
+    EXPECT_TRUE(black(16, 100));
+    EXPECT_TRUE(black(20, 100));
+    EXPECT_FALSE(black(21, 100));
+    EXPECT_TRUE(black(623, 100));
+    EXPECT_TRUE(black(619, 100));
+    EXPECT_FALSE(black(618, 100));
+    EXPECT_FALSE(black(300, 31));
+    EXPECT_TRUE(black(300, 32));
+    EXPECT_TRUE(black(300, 36));
+    EXPECT_FALSE(black(300, 37));
+    EXPECT_TRUE(black(300, 447));
+    EXPECT_TRUE(black(300, 443));
+    EXPECT_FALSE(black(300, 442));
+}
+
+} // namespace

@@ -1,0 +1,258 @@
+// Play statistics: "stats.dat" read in both versions, written as version 3,
+// damaged files, counting a game, and showing the date in the player's order.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "main/datafiles.h"
+#include "main/graphics.h"
+#include "main/password.h"
+#include "main/settings.h"
+#include "main/test_support.h"
+#include "stats.h"
+#include "timeutil.h"
+
+using namespace entrytest;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+void put(Bytes& b, const char* date) {
+    for (int i = 0; i < 11; ++i) b.push_back(i < int(std::strlen(date)) ? date[i] : 0);
+}
+void putWord(Bytes& b, int v) {
+    b.push_back(v & 0xff);
+    b.push_back((v >> 8) & 0xff);
+}
+
+Bytes version3(const char* date, int games, int hours, int minutes, int seconds, int longest) {
+    Bytes b{3};
+    put(b, date);
+    putWord(b, games);
+    putWord(b, hours);
+    putWord(b, minutes);
+    putWord(b, seconds);
+    putWord(b, longest);
+    return b;
+}
+
+Bytes version2(const char* date, int games, int hours, int minutes, int seconds, int longest) {
+    Bytes b{2};
+    put(b, date);
+    putWord(b, games);
+    putWord(b, hours);
+    b.push_back(minutes);
+    b.push_back(seconds);
+    putWord(b, longest);
+    return b;
+}
+
+class StatisticsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startAllegroHeadless();
+        openTestLog(folder.path());
+        std::memset(&statistics, 0xee, sizeof statistics);
+    }
+    std::string statsFile() const { return GameFolder::path("stats.dat"); }
+    void expectStatistics(const char* date, unsigned games, unsigned hours, int minutes, int seconds,
+                          unsigned longest) {
+        EXPECT_STREQ(statistics.sinceDate, date);
+        EXPECT_EQ(statistics.gamesPlayed, games);
+        EXPECT_EQ(statistics.hours, hours);
+        EXPECT_EQ(statistics.minutes, minutes);
+        EXPECT_EQ(statistics.seconds, seconds);
+        EXPECT_EQ(statistics.longestGame, longest);
+    }
+    void expectFresh() {
+        EXPECT_TRUE(logHas("stats.dat not found."));
+        expectStatistics(vemo::getDateTime("%d.%m.%Y").c_str(), 0, 0, 0, 0, 0);
+    }
+
+    TempFolder folder;
+    GameFolder gameFolder;
+};
+
+}  // namespace
+
+TEST_F(StatisticsTest, WithoutAFileStatisticsStartTodayAndAre22BytesWhenSaved) {
+    loadStatistics();
+    EXPECT_TRUE(logHas("Loading statistics."));
+    expectFresh();
+    saveStatistics();
+    EXPECT_TRUE(logHas("Saving statistics."));
+    const Bytes saved = readPacked(statsFile());
+    ASSERT_EQ(saved.size(), 22u);
+    EXPECT_EQ(saved, version3(statistics.sinceDate, 0, 0, 0, 0, 0));
+}
+
+TEST_F(StatisticsTest, Version3RoundTrip) {
+    writePacked(statsFile(), version3("03.02.2003", 12, 1, 2, 3, 760));
+    loadStatistics();
+    EXPECT_FALSE(logHas("stats.dat not found."));
+    expectStatistics("03.02.2003", 12, 1, 2, 3, 760);
+    saveStatistics();
+    EXPECT_EQ(readPacked(statsFile()), version3("03.02.2003", 12, 1, 2, 3, 760));
+}
+
+TEST_F(StatisticsTest, Version2IsReadAndSavedBackAsVersion3) {
+    writePacked(statsFile(), version2("17.11.2002", 300, 40, 59, 58, 65535));
+    loadStatistics();
+    expectStatistics("17.11.2002", 300, 40, 59, 58, 65535);
+    saveStatistics();
+    EXPECT_EQ(readPacked(statsFile()), version3("17.11.2002", 300, 40, 59, 58, 65535));
+}
+
+TEST_F(StatisticsTest, OtherVersionsAndCutShortFilesCountAsMissing) {
+    const Bytes v3 = version3("03.02.2003", 12, 1, 2, 3, 760);
+    const Bytes v2 = version2("03.02.2003", 12, 1, 2, 3, 760);
+    const std::vector<std::pair<const char*, Bytes>> cases = {
+        {"empty", {}},
+        {"version 4", [&] { Bytes b = v3; b[0] = 4; return b; }()},
+        {"version 1", [&] { Bytes b = v2; b[0] = 1; return b; }()},
+        {"version 3 without its last byte", Bytes(v3.begin(), v3.end() - 1)},
+        {"version 3 with the date only", Bytes(v3.begin(), v3.begin() + 12)},
+        {"version 2 without its last byte", Bytes(v2.begin(), v2.end() - 1)},
+        {"not packed", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        openTestLog(folder.path());
+        if (std::string(c.first) == "not packed") {
+            writeText(statsFile(), std::string(v3.begin(), v3.end()));
+        } else {
+            writePacked(statsFile(), c.second);
+        }
+        loadStatistics();
+        expectFresh();
+    }
+}
+
+TEST_F(StatisticsTest, DamagedFileGivesAWellFormedDateAndClock) {
+    Bytes b = version3("0123456789ABCDEF", 5, 1, 125, 61, 9);  // 11 date bytes, no NUL
+    writePacked(statsFile(), b);
+    loadStatistics();
+    EXPECT_EQ(std::strlen(statistics.sinceDate), 10u);
+    // 1:125:61 is 3:06:01 on the clock.
+    EXPECT_EQ(statistics.hours, 3u);
+    EXPECT_EQ(statistics.minutes, 6);
+    EXPECT_EQ(statistics.seconds, 1);
+}
+
+TEST_F(StatisticsTest, CountersAbove16BitsAreSavedAsTheLargestValueNotWrapped) {
+    writePacked(statsFile(), version3("01.01.2020", 0, 0, 0, 0, 0));
+    loadStatistics();
+    statistics.gamesPlayed = 65536;
+    statistics.hours = 70000;
+    statistics.longestGame = 100000;
+    saveStatistics();
+    EXPECT_EQ(readPacked(statsFile()), version3("01.01.2020", 65535, 65535, 0, 0, 65535));
+}
+
+TEST_F(StatisticsTest, FailedSaveKeepsTheFileOnDiskAndSaysSo) {
+    writePacked(statsFile(), version3("01.01.2020", 8, 0, 0, 0, 0));
+    loadStatistics();
+    statistics.gamesPlayed = 9;
+    // The temporary file cannot be created where a folder of that name is.
+    std::filesystem::create_directory(statsFile() + ".new");
+    saveStatistics();
+    EXPECT_TRUE(logHas("Unable to open stats.dat for writing. Statistics not saved."));
+    EXPECT_EQ(readPacked(statsFile()), version3("01.01.2020", 8, 0, 0, 0, 0));
+}
+
+TEST_F(StatisticsTest, AddingAGameCarriesSecondsAndMinutes) {
+    std::strcpy(statistics.sinceDate, "01.01.2020");
+    statistics.gamesPlayed = 4;
+    statistics.hours = 0;
+    statistics.minutes = 58;
+    statistics.seconds = 57;
+    statistics.longestGame = 100;
+    addGameToStatistics(3725);  // 1:02:05
+    expectStatistics("01.01.2020", 5, 2, 1, 2, 3725);
+    addGameToStatistics(0);     // left with Esc at once: still a game
+    expectStatistics("01.01.2020", 6, 2, 1, 2, 3725);
+    addGameToStatistics(3);
+    expectStatistics("01.01.2020", 7, 2, 1, 5, 3725);
+}
+
+TEST_F(StatisticsTest, DatesShowInTheOrderOfTheSetting) {
+    const struct {
+        int format;
+        const char* shown;
+    } cases[] = {{0, "03.02.2003"}, {1, "02.03.2003"}, {2, "2003.02.03"}, {7, "03.02.2003"}};
+    for (const auto& c : cases) {
+        settings.dateFormat = c.format;
+        EXPECT_STREQ(formatDate("03.02.2003"), c.shown) << c.format;
+    }
+    settings.dateFormat = 2;
+    const char* first = formatDate("03.02.2003");
+    formatDate("31.12.1999");
+    EXPECT_STREQ(first, "1999.12.31");  // one buffer, overwritten by the next call
+}
+
+namespace {
+
+// Rows of `b` from `top` to `bottom` (exclusive) that hold a pixel other than `background`.
+int rowsDrawn(BITMAP* b, int top, int bottom, int background) {
+    int rows = 0;
+    for (int y = top; y < bottom; ++y) {
+        for (int x = 0; x < b->w; ++x) {
+            if (getpixel(b, x, y) != background) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(StatisticsTest, TwoLinesAtTheBottomOfTheMenuScreen) {
+    const std::string fonts = std::string(TARNIX_RUNTIME_DIR) + "/data/fonts.dat";
+    if (!fileExists(fonts)) GTEST_SKIP() << "the media are not built";
+    set_color_depth(32);
+    packfile_password(getDataPassword('f'));
+    fontdat = load_datafile(fonts.c_str());
+    packfile_password(nullptr);
+    ASSERT_NE(fontdat, nullptr);
+    screenBitmap = create_bitmap_ex(32, 640, 480);
+    std::strcpy(statistics.sinceDate, "03.02.2003");
+    statistics.gamesPlayed = 0;
+    statistics.hours = 0;
+    statistics.minutes = statistics.seconds = 0;
+    statistics.longestGame = 0;
+    const int background = makecol32(0, 0, 80);
+    clear_to_color(screenBitmap, background);
+    drawStatistics();
+    EXPECT_EQ(rowsDrawn(screenBitmap, 0, 440, background), 0);
+    EXPECT_GT(rowsDrawn(screenBitmap, 440, 464, background), 0);
+    EXPECT_GT(rowsDrawn(screenBitmap, 464, 480, background), 0);
+
+    // With 100 hours the average and max move right by one digit.
+    auto rightmost = [&] {
+        for (int x = 639; x >= 0; --x)
+            for (int y = 464; y < 480; ++y)
+                if (getpixel(screenBitmap, x, y) != background) return x;
+        return -1;
+    };
+    statistics.gamesPlayed = 3;
+    statistics.hours = 99;
+    statistics.longestGame = 4000;
+    clear_to_color(screenBitmap, background);
+    drawStatistics();
+    const int before = rightmost();
+    statistics.hours = 100;
+    clear_to_color(screenBitmap, background);
+    drawStatistics();
+    EXPECT_EQ(rightmost() - before,
+              text_length(static_cast<FONT*>(fontdat[FONT_TEXT].dat), "0"));
+
+    destroy_bitmap(screenBitmap);
+    screenBitmap = nullptr;
+    unload_datafile(fontdat);
+    fontdat = nullptr;
+}
