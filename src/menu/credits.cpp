@@ -36,7 +36,7 @@ const CreditLine creditLines[] = {
     {226, "Morvane, the Tarnix team,", FONT_TEXT, Colour::Yellow, 1},
     {242, "and everyone who played the early builds", FONT_TEXT, Colour::Yellow, 1},
     {272, "SFX, Textures, and Fonts:", FONT_TEXT, Colour::Fonts, 1},
-    {290, "Unknown (freeware sources)", FONT_TEXT, Colour::Yellow, 1},
+    {290, "The Tarnix team, glyphs from DejaVu Sans", FONT_TEXT, Colour::Yellow, 1},
     {320, "Special Thanks to:", FONT_TEXT, Colour::Fonts, 1},
     {338, "Everyone who sent in a bug report,", FONT_TEXT, Colour::Yellow, 1},
     {354, "the friends and families of the Tarnix team,", FONT_TEXT, Colour::Yellow, 1},
