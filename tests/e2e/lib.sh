@@ -146,3 +146,121 @@ log_order() {
         last=$n
     done
 }
+
+# --- Helpers of the whole-program suite (tests/e2e/*.sh) ---
+
+# log_count TEXT: how many lines of tarnix.log hold TEXT
+log_count() {
+    if [ -f "$RUN/tarnix.log" ]; then
+        grep -cF -- "$1" "$RUN/tarnix.log" || true
+    else
+        echo 0
+    fi
+}
+
+# wait_log_count TEXT N [SECONDS]: waits until N lines of tarnix.log hold TEXT.
+wait_log_count() {
+    local text=$1 n=$2 limit=${3:-30} i
+    for i in $(seq 1 $((limit * 10))); do
+        [ "$(log_count "$text")" -ge "$n" ] && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while waiting for '$text' ($n)"
+        sleep 0.1
+    done
+    fail "tarnix.log never said '$text' $n times"
+}
+
+# grab FILE: the game window's pixels now, as raw RGB (640 x 480)
+grab() {
+    import -window "$WIN" -depth 8 "rgb:$1" 2>/dev/null
+}
+
+# wait_stable_screen [SECONDS]: waits until the window shows the same picture
+# twice 0.4 s apart and that picture is not black (a fade or the curtain has
+# ended); the picture is left in $RUN/stable.rgb.
+wait_stable_screen() {
+    local limit=${1:-30} start=$SECONDS mean
+    while [ $((SECONDS - start)) -lt "$limit" ]; do
+        kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while a screen was awaited"
+        if grab "$RUN/a.rgb" && sleep 0.4 && grab "$RUN/stable.rgb" &&
+            cmp -s "$RUN/a.rgb" "$RUN/stable.rgb"; then
+            mean=$(convert -size 640x480 -depth 8 "rgb:$RUN/stable.rgb" -format '%[fx:int(mean*1000)]' info: 2>/dev/null || echo 0)
+            [ "${mean:-0}" -gt 20 ] && return 0
+        fi
+        sleep 0.1
+    done
+    fail "the screen did not settle within $limit s"
+}
+
+# title_of RAWFILE OUT: the title words' band of a window picture
+title_of() {
+    convert -size 640x480 -depth 8 "rgb:$1" -crop 640x100+0+36 +repage -depth 8 "rgb:$2" 2>/dev/null
+}
+
+# remember_menu_title: takes the band of the title words from the settled
+# screen as what the menu screens look like.
+remember_menu_title() {
+    title_of "$RUN/stable.rgb" "$RUN/menu-title.rgb"
+}
+
+# shows_menu_title: true when the settled screen shows the menus' title words
+shows_menu_title() {
+    title_of "$RUN/stable.rgb" "$RUN/now-title.rgb" && cmp -s "$RUN/now-title.rgb" "$RUN/menu-title.rgb"
+}
+
+# shot_count: screenshots in the run folder
+shot_count() {
+    find "$RUN" -maxdepth 1 -name 'Tarnix*.tga' | wc -l
+}
+
+# probe_key_loop [SECONDS]: taps F11 and tells whether a screenshot appeared,
+# that is whether a menu's key loop is reading the keyboard buffer now.
+probe_key_loop() {
+    local limit=${1:-2} before i
+    before=$(shot_count)
+    tap F11
+    for i in $(seq 1 $((limit * 10))); do
+        [ "$(shot_count)" -gt "$before" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# wait_keys_reach_menu: the first keys after start may be lost while the
+# window is being mapped; F11 until a screenshot shows the menu reads keys.
+# The probe's screenshots are removed.
+wait_keys_reach_menu() {
+    local i
+    for i in $(seq 1 20); do
+        xdotool mousemove --window "$WIN" 20 20 2>/dev/null || true
+        if probe_key_loop 2; then
+            sleep 0.3
+            rm -f "$RUN"/Tarnix*.tga
+            return 0
+        fi
+    done
+    fail "the menu never took a key"
+}
+
+# back_to_main_menu NAME [SECONDS]: after a game has ended, answers the name
+# entry with NAME when it comes, leaves the hall of fame and returns once the
+# main menu shows again (remember_menu_title must have run).
+back_to_main_menu() {
+    local name=$1 limit=${2:-90} start=$SECONDS
+    while [ $((SECONDS - start)) -lt "$limit" ]; do
+        wait_stable_screen 30
+        if shows_menu_title; then
+            rm -f "$RUN"/Tarnix*.tga
+            return 0
+        fi
+        if probe_key_loop 2; then
+            tap Escape              # the hall of fame reads keys: leave it
+        else
+            # The name box: it offers the name typed last; replace it.
+            xdotool key --repeat 20 --delay 30 BackSpace
+            type_text "$name"
+            tap Return
+        fi
+        sleep 0.5
+    done
+    fail "the main menu did not come back after the game"
+}
