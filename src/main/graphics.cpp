@@ -8,6 +8,7 @@
 #include "file.h"
 #include "game/layout.h"
 #include "main/commandline.h"
+#include "main/datacheck.h"
 #include "main/password.h"
 #include "main/settings.h"
 
@@ -34,6 +35,9 @@ std::mutex screenBitmapMutex;
 
 using protectedload::fixFileName;
 using protectedload::PasswordGuard;
+// The checked loader: it refuses a datafile cut short before the library
+// could overrun its buffers on it.
+using protectedload::load_datafile;
 
 void info(const std::string& line) { vemo::logFile->info(line); }
 

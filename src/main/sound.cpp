@@ -6,6 +6,7 @@
 #include "LogFile.h"
 #include "MessageBox.h"
 #include "file.h"
+#include "main/datacheck.h"
 #include "main/graphics.h"
 #include "main/password.h"
 #include "main/settings.h"
@@ -21,6 +22,9 @@ void info(const std::string& line) { vemo::logFile->info(line); }
 
 using protectedload::fixFileName;
 using protectedload::PasswordGuard;
+// The checked loader: it refuses a datafile cut short before the library
+// could overrun its buffers on it.
+using protectedload::load_datafile;
 
 void loadSoundEffects() {
     PasswordGuard guard;

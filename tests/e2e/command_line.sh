@@ -107,9 +107,9 @@ play_run -w
 log_has "Colour depth: 32"
 grep -qx "BPP = 32" "$RUN/tarnix.cfg" || fail "-w did not keep the depth that worked"
 
-# Damaged datafiles, overwritten with noise: each ends the run with its
-# assertion and exit code 1. (A datafile cut short can still crash inside
-# the library's own loader; that is reported, not tested here.)
+# Damaged datafiles, overwritten with noise or cut in half: each ends the
+# run with its assertion and exit code 1. (The library's loader alone would
+# overrun its buffers on a file cut short; the game refuses such a file first.)
 while IFS='|' read -r file how text; do
     [ -n "$file" ] || continue
     rm -rf "$RUN/data" "$RUN/tarnix.log"
@@ -129,5 +129,9 @@ sprites.dat|noise|(spritesdat = load_datafile(fixFileName("data/sprites.dat"))) 
 textures.dat|noise|(texturesdat = load_datafile(fixFileName("data/textures.dat"))) (src/main:644). Loading textures.dat.
 fonts.dat|noise|(fontdat = load_datafile(fixFileName("data/fonts.dat"))) (src/main:653). Loading fonts.dat.
 sfx.dat|noise|(sfxdat = load_datafile(fixFileName("data/sfx.dat"))) (src/main:770). Loading sfx.dat.
+sprites.dat|half|(spritesdat = load_datafile(fixFileName("data/sprites.dat"))) (src/main:638). Loading sprites.dat.
+sprites2.dat|half|(sprites2dat = load_datafile(fixFileName("data/sprites2.dat"))) (src/main:641). Loading sprites2.dat.
+fonts.dat|half|(fontdat = load_datafile(fixFileName("data/fonts.dat"))) (src/main:653). Loading fonts.dat.
+sfx.dat|half|(sfxdat = load_datafile(fixFileName("data/sfx.dat"))) (src/main:770). Loading sfx.dat.
 CASES
 echo "command line: ok"

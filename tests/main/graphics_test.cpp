@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "main/commandline.h"
+#include "main/datacheck.h"
 #include "main/fakes/gfxmode_fake.h"
 #include "main/graphics.h"
+#include "main/password.h"
 #include "main/settings.h"
 #include "LogFile.h"
 #include "main/test_support.h"
@@ -261,4 +265,75 @@ TEST_F(GraphicsDataTest, BuiltDatafilesLoadWithTheirPasswords) {
     EXPECT_TRUE(logHas("Info----> Colour depth: 16"));
     EXPECT_TRUE(noPasswordLeft(folder.path()));
     EXPECT_EQ(yellowPalette[254].r, 63);
+}
+
+namespace {
+
+std::vector<unsigned char> readWhole(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeWhole(const std::string& name, const std::vector<unsigned char>& bytes, std::size_t n) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(n));
+}
+
+}  // namespace
+
+// The library overruns its buffers on a datafile cut short; every such file
+// must be refused before it gets there, and the whole one still load.
+TEST_F(GraphicsDataTest, DatafilesCutShortAreRefusedBeforeTheLibraryReadsThem) {
+    const std::string built = std::string(TARNIX_RUNTIME_DIR) + "/data";
+    if (!fileExists(built + "/sprites.dat")) GTEST_SKIP() << "the media are not built";
+    struct Case {
+        const char* file;
+        char selector;
+    };
+    const Case cases[] = {{"sprites.dat", 'a'}, {"sprites2.dat", 'b'}, {"textures.dat", 't'},
+                          {"fonts.dat", 'f'},   {"sfx.dat", 's'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<unsigned char> whole = readWhole(built + "/" + c.file);
+        ASSERT_GT(whole.size(), 64u);
+        const std::string copy = folder.file(c.file);
+        for (std::size_t n : {whole.size() - 1, whole.size() * 3 / 4, whole.size() / 2, std::size_t(64),
+                              std::size_t(12)}) {
+            writeWhole(copy, whole, n);
+            packfile_password(getDataPassword(c.selector));
+            DATAFILE* dat = protectedload::load_datafile(copy.c_str());
+            packfile_password(nullptr);
+            EXPECT_EQ(dat, nullptr) << "cut to " << n << " bytes";
+            if (dat) unload_datafile(dat);
+        }
+        writeWhole(copy, whole, whole.size());
+        packfile_password(getDataPassword(c.selector));
+        DATAFILE* dat = protectedload::load_datafile(copy.c_str());
+        packfile_password(nullptr);
+        EXPECT_NE(dat, nullptr);
+        if (dat) unload_datafile(dat);
+    }
+}
+
+TEST(DatafileWalk, ObjectsMustFitTheirFile) {
+    // magic, count 1, one property "NAME"="ab", an object of 3 bytes
+    const std::vector<unsigned char> good = {
+        'A', 'L', 'L', '.', 0, 0, 0, 1,
+        'p', 'r', 'o', 'p', 'N', 'A', 'M', 'E', 0, 0, 0, 2, 'a', 'b',
+        'D', 'A', 'T', 'A', 0, 0, 0, 3, 0, 0, 0, 3, 1, 2, 3};
+    EXPECT_TRUE(protectedload::datafileIsWhole(good.data(), good.size()));
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        EXPECT_FALSE(protectedload::datafileIsWhole(good.data(), n)) << n;
+    }
+    std::vector<unsigned char> twoAnnounced = good;
+    twoAnnounced[7] = 2;
+    EXPECT_FALSE(protectedload::datafileIsWhole(twoAnnounced.data(), twoAnnounced.size()));
+    std::vector<unsigned char> hugeProperty = good;
+    hugeProperty[16] = 0xff;
+    EXPECT_FALSE(protectedload::datafileIsWhole(hugeProperty.data(), hugeProperty.size()));
+    // A nested datafile announcing more than it holds.
+    const std::vector<unsigned char> nested = {
+        'A', 'L', 'L', '.', 0, 0, 0, 1,
+        'F', 'I', 'L', 'E', 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 9};
+    EXPECT_FALSE(protectedload::datafileIsWhole(nested.data(), nested.size()));
 }
