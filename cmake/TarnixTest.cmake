@@ -28,6 +28,7 @@ function(tarnix_test)
         TARNIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     gtest_discover_tests(${T_NAME}
         DISCOVERY_MODE PRE_TEST
+        NO_PRETTY_VALUES
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES LABELS "${T_LABELS}"
                    ENVIRONMENT "VEMO_NO_MESSAGE_BOX=1")

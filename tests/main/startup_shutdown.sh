@@ -4,6 +4,7 @@
 # statistics files beside the executable, which the second run reads back
 # and writes again unchanged.
 source "$TARNIX_SOURCE_DIR/tests/e2e/lib.sh"
+STATS_TOOL=${1:?usage: startup_shutdown.sh STATS_TOOL}
 new_run_dir
 # No sound card here: the library's ALSA driver on ALSA's null device gives
 # the run a real digital driver (the library reads allegro.cfg beside the
@@ -89,5 +90,8 @@ run_to_end
 grep -qF "Configuration file not found." "$RUN/tarnix.log" && fail "the second run did not read tarnix.cfg"
 grep -qF "stats.dat not found." "$RUN/tarnix.log" && fail "the second run did not read stats.dat"
 cmp -s "$RUN/tarnix.cfg" "$RUN/first.cfg" || fail "tarnix.cfg changed between two runs without changes"
-cmp -s "$RUN/stats.dat" "$RUN/first.dat" || fail "stats.dat changed between two runs without a game"
+# The library's packer need not give the same bytes twice for the same
+# record, so the records are compared as the game reads them.
+[ "$("$STATS_TOOL" "$RUN/stats.dat")" = "$("$STATS_TOOL" "$RUN/first.dat")" ] ||
+    fail "stats.dat changed between two runs without a game"
 echo "ok"
