@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "LogFile.h"
 #include "file.h"
 #include "main/datafiles.h"
 #include "main/graphics.h"
 #include "main/settings.h"
+#include "packedfile.h"
 #include "text.h"
 #include "timeutil.h"
 
@@ -95,27 +97,17 @@ void loadStatistics() {
 
 void saveStatistics() {
     vemo::logFile->info("Saving statistics.");
-    // Written to a file of its own first and put in place only when whole,
-    // so a failed write never costs the statistics already on disk.
-    const std::string name = vemo::fixFileName(FILE_NAME);
-    const std::string temporary = name + ".new";
-    PACKFILE* f = pack_fopen(temporary.c_str(), "wp");
-    if (!f) {
-        vemo::logFile->error("Unable to open stats.dat for writing. Statistics not saved.");
-        return;
+    std::vector<unsigned char> record;
+    record.push_back(3);
+    record.insert(record.end(), statistics.sinceDate, statistics.sinceDate + DATE_BYTES);
+    for (const uint32_t value : {statistics.gamesPlayed, statistics.hours, uint32_t(statistics.minutes),
+                                 uint32_t(statistics.seconds), statistics.longestGame}) {
+        const int field = saturated(value);   // little-endian, as pack_iputw writes it
+        record.push_back(static_cast<unsigned char>(field & 0xFF));
+        record.push_back(static_cast<unsigned char>(field >> 8));
     }
-    pack_putc(3, f);
-    pack_fwrite(statistics.sinceDate, DATE_BYTES, f);
-    pack_iputw(saturated(statistics.gamesPlayed), f);
-    pack_iputw(saturated(statistics.hours), f);
-    pack_iputw(saturated(uint32_t(statistics.minutes)), f);
-    pack_iputw(saturated(uint32_t(statistics.seconds)), f);
-    pack_iputw(saturated(statistics.longestGame), f);
-    const bool failed = pack_ferror(f) != 0;
-    if (pack_fclose(f) != 0 || failed || std::rename(temporary.c_str(), name.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!savePackedFile(vemo::fixFileName(FILE_NAME), FILE_NAME, record, 0))
         vemo::logFile->error("Unable to open stats.dat for writing. Statistics not saved.");
-    }
 }
 
 void addGameToStatistics(unsigned seconds) {

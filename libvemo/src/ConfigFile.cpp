@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "Application.h"
+#include "FileSave.h"
 #include "LogFile.h"
 #include "file.h"
+#include "platform/platform.h"
 #include "stringutil.h"
 
 namespace vemo {
@@ -223,25 +226,25 @@ bool ConfigFile::save(const std::string& name)
     const std::string target = name.empty() ? fileName : name;
     if (target.empty())
         return false;
-    // Written beside the old file and put in its place only when complete,
-    // so a full disk or a crash never leaves half a settings file.
-    const std::string temporary = target + ".new";
-    std::ofstream out(temporary.c_str(), std::ios::out | std::ios::trunc);
-    if (!out.is_open())
-        return false;
-    writeText(out, target);
-    out.close();
-    if (out.fail()) {
-        std::remove(temporary.c_str());
-        logError("Unable to write settings file " + target + ". (" + detail::sourcePlace(__FILE__, __LINE__) + ")");
-        return false;
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        logError("Unable to replace settings file " + target + ". (" + detail::sourcePlace(__FILE__, __LINE__) + ")");
-        return false;
-    }
-    return true;
+    std::ostringstream text;
+    writeText(text, target);
+    const std::string content = text.str();
+    const auto write = [&content](const std::string& path) {
+        std::ofstream out(path.c_str(), std::ios::out | std::ios::trunc);
+        out << content;
+        out.close();
+        return !out.fail();
+    };
+    const auto check = [&content](const std::string& path) {
+        std::vector<unsigned char> bytes;
+        std::string why;
+        return platform::readRegularFile(path, bytes, why) &&
+               std::string(bytes.begin(), bytes.end()) == content;
+    };
+    if (saveFile(target, vemo::getFileName(target), write, check))
+        return true;
+    logError("Unable to write settings file " + target + ". (" + detail::sourcePlace(__FILE__, __LINE__) + ")");
+    return false;
 }
 
 bool ConfigFile::load(const std::string& name)

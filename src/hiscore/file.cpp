@@ -3,12 +3,14 @@
 #include "hiscore/file.h"
 
 #include "hiscore/lists.h"
-#include "main/password.h"
+#include "packedfile.h"
 
 #include <allegro.h>
 
+#include <FileSave.h>
 #include <LogFile.h>
 #include <file.h>
+#include <platform/platform.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,21 +32,11 @@ void logInfo(const std::string& s) { if (vemo::logFile) vemo::logFile->info(s); 
 void logWarning(const std::string& s) { if (vemo::logFile) vemo::logFile->warning(s); }
 void logError(const std::string& s) { if (vemo::logFile) vemo::logFile->error(s); }
 
-// The hall-of-fame password is the game library's global state: it is in
-// force from just before the file is opened until just after it is closed,
-// whichever way the function leaves, so later files without a password (the
-// statistics) are never read or written with it.
-class HiscorePassword {
-public:
-    HiscorePassword()
-    {
-        char* password = getDataPassword('h');
-        packfile_password(password);   // the library keeps its own copy
-        std::memset(password, 0, std::strlen(password));
-    }
-    ~HiscorePassword() { packfile_password(nullptr); }
-    HiscorePassword(const HiscorePassword&) = delete;
-    HiscorePassword& operator=(const HiscorePassword&) = delete;
+// The hall-of-fame password is in force from just before the file is opened
+// until just after it is closed, whichever way the function leaves, so later
+// files without a password (the statistics) are never read or written with it.
+struct HiscorePassword : PackfilePassword {
+    HiscorePassword() : PackfilePassword('h') {}
 };
 
 // --- the layout ------------------------------------------------------------
@@ -119,71 +111,49 @@ std::size_t listSize(int version) { return version == 10 ? HISCORE_LIST_SIZE_V10
 
 // --- the packed file -------------------------------------------------------
 
-// Writes the bytes to `path` as a packed file under the password; true only
-// when every byte went out and the file closed cleanly.
-bool writePacked(const std::string& path, const std::vector<unsigned char>& bytes)
-{
-    HiscorePassword password;
-    PACKFILE* f = pack_fopen(path.c_str(), F_WRITE_PACKED);
-    if (!f)
-        return false;
-    const long wanted = long(bytes.size());
-    const bool written = pack_fwrite(bytes.data(), wanted, f) == wanted && !pack_ferror(f);
-    const bool closed = pack_fclose(f) == 0;
-    return written && closed;
-}
-
-// The lists written to a temporary file beside `fileName`'s file; its path
-// in `temporary`. Logs as the save does.
-bool writeTemporary(const char* fileName, const std::string& suffix, std::string& target,
-                    std::string& temporary)
+// The lists as they go into `fileName`; false (logged) when they may not be
+// saved there.
+bool bytesToSave(const char* fileName, std::vector<unsigned char>& bytes)
 {
     logInfo(std::string("Saving high-scores lists to ") + fileName + ".");
-    target = vemo::fixFileName(fileName);
-    temporary = target + suffix;
-    std::vector<unsigned char> bytes;
     if (!serializeHiscores(hiscoreLists, uint32_t(std::time(nullptr)), bytes)) {
         logError(std::string("Too many high-scores lists to save to ") + fileName + ".");
         return false;
     }
-    if (!untouchableFile.empty() && target == untouchableFile) {
+    if (!untouchableFile.empty() && vemo::platform::sameFile(vemo::fixFileName(fileName), untouchableFile)) {
         logError(std::string("Not saving high-scores lists to ") + fileName +
                  ": it holds scores that could not be read.");
-        return false;
-    }
-    if (!writePacked(temporary, bytes)) {
-        std::remove(temporary.c_str());
-        logError(std::string("Unable to open ") + fileName + " for writing.");
         return false;
     }
     return true;
 }
 
-bool replaceWith(const std::string& temporary, const std::string& target, const char* fileName)
+void logUnableToWrite(const char* fileName)
 {
-    if (std::rename(temporary.c_str(), target.c_str()) == 0)
-        return true;
-    std::remove(temporary.c_str());
     logError(std::string("Unable to open ") + fileName + " for writing.");
-    return false;
 }
+
+// A save of the lists to `fileName` that is proved whole before it replaces
+// the old file.
+class HiscoreSave {
+public:
+    HiscoreSave(const char* fileName, const std::vector<unsigned char>& bytes)
+        : save(vemo::fixFileName(fileName), fileName,
+               [&bytes](const std::string& p) { return writePackedFile(p, bytes, 'h'); },
+               [&bytes](const std::string& p) { return packedFileHolds(p, bytes, 'h'); })
+    {
+    }
+    vemo::FileSave save;
+};
 
 // Moves an unreadable "hiscores.dat" to the first free name of the form
 // "hiscores.dat.unreadable", "hiscores.dat.unreadable2", ...
 void keepAside(const std::string& path)
 {
-    for (int i = 1; i < 1000; ++i) {
-        std::string aside = path + ".unreadable";
-        if (i > 1)
-            aside += std::to_string(i);
-        if (file_exists(aside.c_str(), FA_ALL, nullptr))
-            continue;
-        if (std::rename(path.c_str(), aside.c_str()) == 0) {
-            logWarning(std::string(GAME_FILE) + " could not be read; it is kept as " +
-                       vemo::getFileName(aside) + ".");
-            return;
-        }
-        break;
+    const std::string aside = vemo::keepFileAside(path);
+    if (!aside.empty()) {
+        logWarning(std::string(GAME_FILE) + " could not be read; it is kept as " + vemo::getFileName(aside) + ".");
+        return;
     }
     untouchableFile = path;
     logError(std::string(GAME_FILE) + " could not be read and could not be moved aside; "
@@ -291,28 +261,44 @@ int loadHiscores(const char* fileName)
 
 bool saveHiscores(const char* fileName)
 {
-    std::string target, temporary;
-    if (!writeTemporary(fileName, ".tmp", target, temporary))
+    std::vector<unsigned char> bytes;
+    if (!bytesToSave(fileName, bytes))
         return false;
-    return replaceWith(temporary, target, fileName);
+    if (savePackedFile(vemo::fixFileName(fileName), fileName, bytes, 'h'))
+        return true;
+    logUnableToWrite(fileName);
+    return false;
 }
 
 int saveHiscoresPair(const char* file1, const char* file2)
 {
-    std::string target1, temporary1, target2, temporary2;
-    if (!writeTemporary(file1, ".tmp", target1, temporary1))
-        return 1;
-    // The same file named twice still gets two temporary files.
-    const bool same = vemo::fixFileName(file2) == target1;
-    if (!writeTemporary(file2, same ? ".tmp2" : ".tmp", target2, temporary2)) {
-        std::remove(temporary1.c_str());
-        return 2;
+    std::vector<unsigned char> bytes1, bytes2;
+    if (!bytesToSave(file1, bytes1))
+        return HISCORE_PAIR_FAILED_1;
+    // One file under two names (a link, "./a.dat") is written once.
+    if (vemo::platform::sameFile(vemo::fixFileName(file1), vemo::fixFileName(file2)))
+        return saveHiscores(file2) ? HISCORE_PAIR_SAVED : HISCORE_PAIR_FAILED_1;
+    if (!bytesToSave(file2, bytes2))
+        return HISCORE_PAIR_FAILED_2;
+    HiscoreSave save1(file1, bytes1);
+    HiscoreSave save2(file2, bytes2);
+    if (!save1.save.prepare()) {
+        logUnableToWrite(file1);
+        return HISCORE_PAIR_FAILED_1;
     }
-    if (!replaceWith(temporary1, target1, file1)) {
-        std::remove(temporary2.c_str());
-        return 1;
+    if (!save2.save.prepare()) {
+        logUnableToWrite(file2);
+        return HISCORE_PAIR_FAILED_2;
     }
-    return replaceWith(temporary2, target2, file2) ? 0 : 2;
+    if (!save1.save.commit()) {
+        logUnableToWrite(file1);
+        return HISCORE_PAIR_FAILED_1;
+    }
+    if (!save2.save.commit()) {
+        logUnableToWrite(file2);
+        return HISCORE_PAIR_ONLY_1;
+    }
+    return HISCORE_PAIR_SAVED;
 }
 
 void initHiscores()

@@ -27,13 +27,19 @@ constexpr std::size_t HISCORE_MAX_LISTS = 65535;   // the count has 16 bits
 void initHiscores();
 
 // Writes every list of `hiscoreLists` to the file, through a temporary file
-// that replaces it only after a clean close. False when it could not be
+// that replaces it only after it read back whole. False when it could not be
 // written (logged); the old file is then left as it was.
 bool saveHiscores(const char* fileName);
 
-// Writes the lists to both files, each through a temporary file; the two
-// replace the old files only when both were written. 0, or 1 / 2 for the
-// file that could not be written (neither file is then changed).
+// Results of saveHiscoresPair.
+constexpr int HISCORE_PAIR_SAVED = 0;
+constexpr int HISCORE_PAIR_FAILED_1 = 1;   // neither file changed; the first could not be written
+constexpr int HISCORE_PAIR_FAILED_2 = 2;   // neither file changed; the second could not be written
+constexpr int HISCORE_PAIR_ONLY_1 = 3;     // the first holds the lists, the second could not be replaced
+
+// Writes the lists to both files. Both are written and proved whole beside
+// the old files before either is replaced; one file under two names is
+// written once.
 int saveHiscoresPair(const char* file1, const char* file2);
 
 // Appends the lists of the file to `hiscoreLists` (the caller empties it

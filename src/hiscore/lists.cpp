@@ -169,8 +169,9 @@ int mergeHiscoreFiles(const char* file1, const char* file2)
     if (countLists(hiscoreLists) > HISCORE_MAX_LISTS)
         return MERGE_TOO_MANY_LISTS;
     switch (saveHiscoresPair(file1, file2)) {
-    case 0: return 0;
-    case 1: return MERGE_WRITE_FAILED_1;
+    case HISCORE_PAIR_SAVED: return 0;
+    case HISCORE_PAIR_FAILED_1: return MERGE_WRITE_FAILED_1;
+    case HISCORE_PAIR_ONLY_1: return MERGE_ONLY_FILE1_WRITTEN;
     default: return MERGE_WRITE_FAILED_2;
     }
 }

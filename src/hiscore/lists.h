@@ -64,11 +64,13 @@ void mergeHiscoreList(HiscoreList* dst, const HiscoreList* src);
 constexpr int MERGE_WRITE_FAILED_1 = -7;  // file1 could not be written
 constexpr int MERGE_WRITE_FAILED_2 = -8;  // file2 could not be written
 constexpr int MERGE_TOO_MANY_LISTS = -9;  // the merged chain does not fit the file's count
+constexpr int MERGE_ONLY_FILE1_WRITTEN = -10;  // file1 holds the merged lists, file2 its old ones
 
 // Merges the two hall-of-fame files into each other and writes both. 0 on
 // success; -1/-4 cannot be opened, -2/-5 not a hall-of-fame file, -3/-6
 // version not supported (file1/file2); MERGE_WRITE_FAILED_1/_2 or
-// MERGE_TOO_MANY_LISTS when the result could not be stored. On every failure
-// neither file is changed. Uses `hiscoreLists` on its own and leaves it
+// MERGE_TOO_MANY_LISTS when the result could not be stored, and on every
+// one of these neither file is changed; MERGE_ONLY_FILE1_WRITTEN when file2
+// could not be replaced after file1 was. Each file always holds whole lists. Uses `hiscoreLists` on its own and leaves it
 // holding the merged chain (null when reading failed).
 int mergeHiscoreFiles(const char* file1, const char* file2);

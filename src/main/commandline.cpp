@@ -116,6 +116,9 @@ std::string mergeErrorText(int code, const std::string& file1, const std::string
     case MERGE_WRITE_FAILED_1:
     case MERGE_WRITE_FAILED_2:
         return "Unable to write file " + name + ".\nNeither file was changed.\n";
+    case MERGE_ONLY_FILE1_WRITTEN:
+        return "Unable to write file " + file2 + ".\n" + file1 + " now holds the merged hiscores-lists; " + file2 +
+               " was not changed.\n";
     case MERGE_TOO_MANY_LISTS:
         return "The merged hiscores-lists are too many for one file.\nNeither file was changed.\n";
     default:

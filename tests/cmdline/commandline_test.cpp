@@ -112,6 +112,8 @@ TEST(CommandLineWords, EachMergeCodeHasItsMessage)
         {-6, "The version number of two.dat is incompatible with this release.\n"},
         {MERGE_WRITE_FAILED_1, "Unable to write file one.dat.\nNeither file was changed.\n"},
         {MERGE_WRITE_FAILED_2, "Unable to write file two.dat.\nNeither file was changed.\n"},
+        {MERGE_ONLY_FILE1_WRITTEN,
+         "Unable to write file two.dat.\none.dat now holds the merged hiscores-lists; two.dat was not changed.\n"},
         {MERGE_TOO_MANY_LISTS, "The merged hiscores-lists are too many for one file.\nNeither file was changed.\n"},
     };
     for (const Case& c : cases)

@@ -73,4 +73,89 @@ run_game -m 'a.dat#LIST'
 expect_status 1 "-m a.dat#LIST"
 stderr_has "Error: a.dat#LIST is not a plain file name"
 
+# Spellings of the files and names that look like temporary files: every
+# merge ends with both files whole and holding the lists of both, and the
+# box says what happened. Each case starts from fresh files:
+#   x.dat: the list of mode 0; x.dat.tmp: lists 1 to 4 (a merged file, not a leftover);
+#   hiscores.dat.tmp: list 5; hiscores.dat: list 6; link.dat -> x.dat.
+# case: ARGS | EXIT | FILES THAT MUST HOLD THE LISTS (name:count ...)
+FIXTURES="$RUN/fixtures"
+mkdir "$FIXTURES"
+"$TOOL" write "$FIXTURES/x.dat" 0 5000
+"$TOOL" write "$RUN/m1.dat" 1 1000
+for mode in 2 3 4; do
+    "$TOOL" write "$RUN/m$mode.dat" "$mode" 1000
+    run_game -m "m$mode.dat" m1.dat
+done
+mv "$RUN/m1.dat" "$FIXTURES/x.dat.tmp"
+rm -f "$RUN"/m*.dat
+"$TOOL" write "$FIXTURES/hiscores.dat.tmp" 5 500
+"$TOOL" write "$FIXTURES/hiscores.dat" 6 600
+fresh_files() {
+    rm -f "$RUN"/*.dat "$RUN"/*.tmp* "$RUN"/tarnix.log
+    cp "$FIXTURES"/* "$RUN/"
+    ln -s x.dat "$RUN/link.dat"
+}
+lists_in() {
+    "$TOOL" dump "$RUN/$1" > "$RUN/dump.txt" || fail "$1 does not read as a hall of fame"
+    grep -c '^list ' "$RUN/dump.txt" || true
+}
+while IFS='|' read -r args code holds; do
+    [ -n "$args" ] || continue
+    fresh_files
+    # shellcheck disable=SC2086
+    run_game $args
+    [ "$STATUS" = "$code" ] || fail "tarnix $args: exit code $STATUS, expected $code"
+    [ "$code" != 0 ] || stderr_has "Hiscores-lists successfully merged."
+    for pair in $holds; do
+        n=$(lists_in "${pair%%:*}")
+        [ "$n" = "${pair##*:}" ] || fail "tarnix $args: ${pair%%:*} holds $n lists, expected ${pair##*:}"
+    done
+    [ -L "$RUN/link.dat" ] || fail "tarnix $args: link.dat is no longer a link"
+    ls "$RUN" | grep -E '\.dat\.tmp[0-9]+$' && fail "tarnix $args: a temporary file was left"
+    true
+done <<'CASES'
+-m x.dat x.dat.tmp|0|x.dat:5 x.dat.tmp:5 hiscores.dat:1
+-m x.dat.tmp x.dat|0|x.dat:5 x.dat.tmp:5
+-m hiscores.dat.tmp|0|hiscores.dat.tmp:2 hiscores.dat:2 x.dat:1
+-m hiscores.dat hiscores.dat.tmp|0|hiscores.dat.tmp:2 hiscores.dat:2
+-m x.dat ./x.dat|0|x.dat:1 x.dat.tmp:4
+-m ./x.dat x.dat.tmp|0|x.dat:5 x.dat.tmp:5
+-m x.dat link.dat|0|x.dat:1 link.dat:1
+-m link.dat hiscores.dat|0|x.dat:2 hiscores.dat:2
+CASES
+
+# A full disk: the library reports every write as done, yet neither file may
+# change and the box must say so. Where no tmpfs may be mounted this case is
+# skipped.
+DISK="$RUN/disk"
+mkdir "$DISK"
+if mount -t tmpfs -o size=64k tmpfs "$DISK" 2>/dev/null; then
+    trap 'umount "$DISK" 2>/dev/null || true; _cleanup' EXIT
+    "$TOOL" write "$DISK/a.dat" 0 5000
+    "$TOOL" write "$DISK/b.dat" 1 3000
+    cp "$DISK/a.dat" "$RUN/a.before"
+    cp "$DISK/b.dat" "$RUN/b.before"
+    head -c 1M /dev/zero > "$DISK/filler" 2>/dev/null || true
+    run_game -m "$DISK/a.dat" "$DISK/b.dat"
+    [ "$STATUS" = 1 ] || fail "merge on a full disk: exit code $STATUS, expected 1"
+    stderr_has "Morvane's Tarnix [Error]"
+    stderr_has "Neither file was changed."
+    cmp -s "$DISK/a.dat" "$RUN/a.before" || fail "a merge on a full disk changed a.dat"
+    cmp -s "$DISK/b.dat" "$RUN/b.before" || fail "a merge on a full disk changed b.dat"
+    log_has "; the old file is kept."
+    umount "$DISK"
+else
+    echo "merge on a full disk: skipped, no tmpfs may be mounted here"
+fi
+
+# /dev/full where the old temporary file used to be: never written through.
+"$TOOL" write "$RUN/a.dat" 0 5000
+"$TOOL" write "$RUN/b.dat" 1 3000
+ln -s /dev/full "$RUN/a.dat.tmp"
+run_game -m a.dat b.dat
+[ "$STATUS" = 0 ] || fail "merge beside a link to /dev/full: exit code $STATUS"
+[ "$(lists_in a.dat)" = 2 ] || fail "a.dat does not hold both lists after a merge beside /dev/full"
+[ "$(readlink "$RUN/a.dat.tmp")" = /dev/full ] || fail "the link to /dev/full was changed"
+
 echo "merge end to end: ok"

@@ -1,6 +1,7 @@
 // The hall-of-fame file on disk: the packed file and its password, saving
 // through a temporary file, damaged files, and the start-up's load.
 #include "hof_fixtures.h"
+#include "save_failures.h"
 
 #include "hiscore/file.h"
 #include "main/password.h"
@@ -156,17 +157,17 @@ TEST_F(HiscoreFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
     HiscoreList* old = fullList(0, 0, false, 3, 2, 1000);
     ASSERT_TRUE(save(old, dir.file("h.dat")));
     const auto before = readBytes(dir.file("h.dat"));
-    // The temporary file's name taken by a folder: the write cannot start.
-    ASSERT_EQ(mkdir(dir.file("h.dat.tmp").c_str(), 0755), 0);
+    // Every name a new file could take is taken: the write cannot start.
+    savetest::takeTemporaryNames(dir.file("h.dat"));
     HiscoreList* newer = fullList(0, 0, false, 3, 2, 5000);
     EXPECT_FALSE(save(newer, dir.file("h.dat")));
     EXPECT_EQ(readBytes(dir.file("h.dat")), before);
-    rmdir(dir.file("h.dat.tmp").c_str());
+    savetest::freeTemporaryNames(dir.file("h.dat"));
     EXPECT_FALSE(save(newer, dir.file("no/such/dir/h.dat")));
     EXPECT_FALSE(exists(dir.file("no/such/dir/h.dat.tmp").c_str()));
     // And a save that works leaves no temporary file behind.
     EXPECT_TRUE(save(newer, dir.file("h.dat")));
-    EXPECT_FALSE(exists(dir.file("h.dat.tmp").c_str()));
+    EXPECT_TRUE(savetest::noTemporaryFileLeft(dir.file("h.dat")));
     freeHiscoreLists(old);
     freeHiscoreLists(newer);
 }

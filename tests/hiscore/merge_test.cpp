@@ -1,5 +1,6 @@
 // Merging two hall-of-fame files into each other.
 #include "hof_fixtures.h"
+#include "save_failures.h"
 
 #include "hiscore/file.h"
 #include "main/password.h"
@@ -116,9 +117,9 @@ TEST_F(MergeFiles, EachFailureHasItsCodeAndChangesNeitherFile)
         {"good1.dat", "text.dat", nullptr, -4},
         {"good1.dat", "other.dat", nullptr, -5},
         {"good1.dat", "future.dat", nullptr, -6},
-        // The temporary file's name taken by a folder: that file cannot be written.
-        {"good1.dat", "good2.dat", "good1.dat.tmp", MERGE_WRITE_FAILED_1},
-        {"good1.dat", "good2.dat", "good2.dat.tmp", MERGE_WRITE_FAILED_2},
+        // Every name a new file beside it could take is taken: that file cannot be written.
+        {"good1.dat", "good2.dat", "good1.dat", MERGE_WRITE_FAILED_1},
+        {"good1.dat", "good2.dat", "good2.dat", MERGE_WRITE_FAILED_2},
     };
     const std::vector<std::string> names = {"good1.dat", "good2.dat", "other.dat", "future.dat", "text.dat"};
     std::vector<std::vector<unsigned char>> before;
@@ -126,17 +127,16 @@ TEST_F(MergeFiles, EachFailureHasItsCodeAndChangesNeitherFile)
         before.push_back(readBytes(dir.file(n)));
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file1) + " + " + c.file2);
-        if (c.blocked) {
-            ASSERT_EQ(mkdir(dir.file(c.blocked).c_str(), 0755), 0);
-        }
+        if (c.blocked)
+            savetest::takeTemporaryNames(dir.file(c.blocked));
         EXPECT_EQ(merge(dir.file(c.file1), dir.file(c.file2)), c.code);
         if (c.blocked)
-            rmdir(dir.file(c.blocked).c_str());
+            savetest::freeTemporaryNames(dir.file(c.blocked));
         for (std::size_t i = 0; i < names.size(); ++i)
             EXPECT_EQ(readBytes(dir.file(names[i])), before[i]) << names[i];
         EXPECT_FALSE(exists(dir.file("missing.dat").c_str()));
-        EXPECT_FALSE(exists(dir.file("good1.dat.tmp").c_str()));
-        EXPECT_FALSE(exists(dir.file("good2.dat.tmp").c_str()));
+        EXPECT_TRUE(savetest::noTemporaryFileLeft(dir.file("good1.dat")));
+        EXPECT_TRUE(savetest::noTemporaryFileLeft(dir.file("good2.dat")));
     }
 }
 

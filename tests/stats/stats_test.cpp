@@ -2,6 +2,8 @@
 // damaged files, counting a game, and showing the date in the player's order.
 #include <gtest/gtest.h>
 
+#include "save_failures.h"
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -156,9 +158,10 @@ TEST_F(StatisticsTest, FailedSaveKeepsTheFileOnDiskAndSaysSo) {
     writePacked(statsFile(), version3("01.01.2020", 8, 0, 0, 0, 0));
     loadStatistics();
     statistics.gamesPlayed = 9;
-    // The temporary file cannot be created where a folder of that name is.
-    std::filesystem::create_directory(statsFile() + ".new");
+    // No new file can be made beside it.
+    savetest::takeTemporaryNames(statsFile());
     saveStatistics();
+    savetest::freeTemporaryNames(statsFile());
     EXPECT_TRUE(logHas("Unable to open stats.dat for writing. Statistics not saved."));
     EXPECT_EQ(readPacked(statsFile()), version3("01.01.2020", 8, 0, 0, 0, 0));
 }

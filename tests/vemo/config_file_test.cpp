@@ -2,6 +2,8 @@
 // and that the user's file survives everything short of a clean save.
 #include <gtest/gtest.h>
 
+#include "save_failures.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -101,30 +103,35 @@ TEST(ConfigSave, FailuresKeepTheOldFileAndAreLogged)
     vemo::ConfigFile config(name, "h");
     registerGameLike(config);
     TestLog log;
+    const auto lastLineStarts = [&log](const std::string& text) {
+        return !log.lines().empty() && log.lines().back().rfind(text, 0) == 0;
+    };
 
-    // The folder of the target cannot take a new file: false, nothing logged.
+    // The folder of the target cannot take a new file.
     EXPECT_FALSE(config.save(dir.file("missing/x.cfg")));
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(lastLineStarts("Error---> Unable to write settings file " + dir.file("missing/x.cfg") + "."));
 
-    // The disk fills up while the file is written.
-    ASSERT_EQ(symlink("/dev/full", (name + ".new").c_str()), 0);
+    // No name is left for the new file beside the old one.
+    savetest::takeTemporaryNames(name);
     EXPECT_FALSE(config.save(""));
+    savetest::freeTemporaryNames(name);
     EXPECT_EQ(readFile(name), "old\n");
-    EXPECT_FALSE(exists(name + ".new"));
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0].rfind("Error---> Unable to write settings file " + name + ". (src/ConfigFile:", 0), 0u)
-        << log.lines()[0];
+    EXPECT_TRUE(lastLineStarts("Error---> Unable to write settings file " + name + ". (src/ConfigFile:"));
 
-    // The written file cannot take the old one's place.
+    // The disk fills up while the file is written (a file may not grow past 8 bytes).
+    const int code = savetest::runChild({false, 8}, [&] { return config.save("") ? 0 : 1; });
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(readFile(name), "old\n");
+    EXPECT_TRUE(savetest::noTemporaryFileLeft(name));
+
+    // A folder in the file's place is not replaced.
     const std::string folder = dir.file("taken");
     std::filesystem::create_directory(folder);
     writeFile(folder + "/inside", "x");
     EXPECT_FALSE(config.save(folder));
     EXPECT_TRUE(exists(folder + "/inside"));
-    EXPECT_FALSE(exists(folder + ".new"));
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[1].rfind("Error---> Unable to replace settings file " + folder + ". (src/ConfigFile:", 0), 0u)
-        << log.lines()[1];
+    EXPECT_TRUE(savetest::noTemporaryFileLeft(folder));
+    EXPECT_TRUE(lastLineStarts("Error---> Unable to write settings file " + folder + ". (src/ConfigFile:"));
 }
 
 TEST(ConfigLoad, EachLineAndItsEffect)

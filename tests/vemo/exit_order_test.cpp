@@ -38,11 +38,11 @@ TEST(ExitOrder, StoresSaveBeforeTheLogCloses)
         for (std::string::size_type end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
             lines.push_back(withoutStamp(text.substr(start, end - start)));
     }
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].rfind("Info----> Exit Order log opened at ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1], "Info----> main returns.");
-    EXPECT_EQ(lines[2].rfind("Error---> Unable to replace settings file " + dir.file("exit-order-folder") + ". ", 0),
-              0u)
-        << lines[2];
-    EXPECT_EQ(lines[3].rfind("Info----> Log closed at ", 0), 0u) << lines[3];
+    EXPECT_EQ(lines[2], "Error---> Not replacing exit-order-folder: it is not a regular file.");
+    EXPECT_EQ(lines[3].rfind("Error---> Unable to write settings file " + dir.file("exit-order-folder") + ". ", 0), 0u)
+        << lines[3];
+    EXPECT_EQ(lines[4].rfind("Info----> Log closed at ", 0), 0u) << lines[4];
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The only place libvemo asks the operating system for anything.
 #include <string>
+#include <vector>
 
 #include "MessageBox.h"
 
@@ -32,6 +33,39 @@ bool messageWindowAvailable(std::string& program);
 
 // The running system's name and version ("Linux", "6.1.0-18-amd64 x86_64").
 bool describeSystem(std::string& name, std::string& version);
+
+// What stat() says of a path, links followed. `exists` is also true when the
+// path is there but cannot be looked at (then `error` says why).
+struct FileFacts {
+    bool exists = false;
+    bool regular = false;
+    bool readable = false;
+    bool writable = false;
+    unsigned mode = 0;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    std::string error;
+};
+FileFacts fileFacts(const std::string& path);
+// True when both paths name one existing file (device and inode).
+bool sameFile(const std::string& a, const std::string& b);
+// The path a chain of symbolic links ends at; the path itself when it is no
+// link. A dangling link gives the name it points to.
+std::string followLinks(const std::string& path);
+
+enum class NewFile { Created, NameTaken, NotAllowed, Failed };
+// Creates an empty file that did not exist before (mode 0666 less umask).
+NewFile createNewFile(const std::string& path, std::string& error);
+// fsync: true only when the file's data reached the disk.
+bool flushToDisk(const std::string& path, std::string& error);
+bool setFileMode(const std::string& path, unsigned mode, std::string& error);
+bool renameFile(const std::string& from, const std::string& to, std::string& error);
+bool removeFile(const std::string& path);
+// The whole content of a regular file; anything else (a FIFO, a device) is
+// refused without waiting on it.
+bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
+// Overwrites an existing file with `bytes` and flushes it to the disk.
+bool writeFileInPlace(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);
 
 }  // namespace platform
 }  // namespace vemo

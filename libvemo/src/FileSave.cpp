@@ -1,0 +1,171 @@
+#include "FileSave.h"
+
+#include <vector>
+
+#include "LogFile.h"
+#include "platform/platform.h"
+
+namespace vemo {
+
+namespace {
+
+void logWarning(const std::string& line)
+{
+    if (logFile)
+        logFile->warning(line);
+}
+
+void logError(const std::string& line)
+{
+    if (logFile)
+        logFile->error(line);
+}
+
+// The content is on the disk and reads back as meant.
+bool provedWhole(const std::string& path, const FileSave::Checker& check, std::string& why)
+{
+    if (!platform::flushToDisk(path, why))
+        return false;
+    if (!check(path)) {
+        why = "it did not read back as written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FileSave::FileSave(const std::string& target, const std::string& shownName, Writer write, Checker check)
+    : file_(platform::followLinks(target)), shown_(shownName), write_(std::move(write)), check_(std::move(check))
+{
+}
+
+std::string FileSave::temporaryName(const std::string& file, int i)
+{
+    return file + ".tmp" + (i > 1 ? std::to_string(i) : std::string());
+}
+
+FileSave::~FileSave() { discard(); }
+
+void FileSave::discard()
+{
+    if (!temporary_.empty())
+        platform::removeFile(temporary_);
+    temporary_.clear();
+}
+
+bool FileSave::prepare()
+{
+    const platform::FileFacts facts = platform::fileFacts(file_);
+    existed_ = facts.exists;
+    mode_ = facts.mode;
+    if (facts.exists) {
+        // Scores or settings we could not read, or may not change, are
+        // never replaced by what this run made up without them.
+        std::string why;
+        if (!facts.error.empty())
+            why = facts.error;
+        else if (!facts.regular)
+            why = "it is not a regular file";
+        else if (!facts.readable)
+            why = "it may not be read";
+        else if (!facts.writable)
+            why = "it may not be written";
+        if (!why.empty()) {
+            logError("Not replacing " + shown_ + ": " + why + ".");
+            return false;
+        }
+    }
+
+    std::string why;
+    for (int i = 1; i <= TEMPORARY_NAMES; ++i) {
+        const std::string name = temporaryName(file_, i);
+        const platform::NewFile made = platform::createNewFile(name, why);
+        if (made == platform::NewFile::NameTaken)
+            continue;
+        if (made == platform::NewFile::NotAllowed && facts.exists) {
+            logWarning("No new file may be made beside " + shown_ + "; it is written in place.");
+            inPlace_ = true;
+            prepared_ = true;
+            return true;
+        }
+        if (made != platform::NewFile::Created)
+            break;
+        temporary_ = name;
+        if (!write_(temporary_)) {
+            why = "the write failed";
+        } else if (provedWhole(temporary_, check_, why) &&
+                   (!existed_ || platform::setFileMode(temporary_, mode_, why))) {
+            prepared_ = true;
+            return true;
+        }
+        discard();
+        logError(shown_ + " was not written whole (" + why + "); the old file is kept.");
+        return false;
+    }
+    logError("Unable to make a new file beside " + shown_ + " (" + why + ").");
+    return false;
+}
+
+bool FileSave::commit()
+{
+    if (!prepared_)
+        return false;
+    prepared_ = false;
+    if (inPlace_)
+        return commitInPlace();
+    std::string why;
+    if (platform::renameFile(temporary_, file_, why)) {
+        temporary_.clear();
+        return true;
+    }
+    discard();
+    logError("Unable to put the new " + shown_ + " in place (" + why + "); the old file is kept.");
+    return false;
+}
+
+bool FileSave::commitInPlace()
+{
+    // There is no second file to fall back on: keep the old bytes at hand
+    // and write them back when the new ones do not prove whole.
+    std::vector<unsigned char> old;
+    std::string why;
+    if (!platform::readRegularFile(file_, old, why)) {
+        logError("Not replacing " + shown_ + ": " + why + ".");
+        return false;
+    }
+    if (write_(file_) && provedWhole(file_, check_, why))
+        return true;
+    if (why.empty())
+        why = "the write failed";
+    std::string restoreWhy;
+    if (platform::writeFileInPlace(file_, old, restoreWhy))
+        logError(shown_ + " was not written whole (" + why + "); its old content was written back.");
+    else
+        logError(shown_ + " was not written whole (" + why + ") and its old content could not be written back (" +
+                 restoreWhy + ").");
+    return false;
+}
+
+bool saveFile(const std::string& target, const std::string& shownName, const FileSave::Writer& write,
+              const FileSave::Checker& check)
+{
+    FileSave save(target, shownName, write, check);
+    return save.prepare() && save.commit();
+}
+
+std::string keepFileAside(const std::string& path)
+{
+    for (int i = 1; i < 1000; ++i) {
+        std::string aside = path + ".unreadable";
+        if (i > 1)
+            aside += std::to_string(i);
+        if (platform::fileFacts(aside).exists || platform::followLinks(aside) != aside)
+            continue;
+        std::string why;
+        return platform::renameFile(path, aside, why) ? aside : std::string();
+    }
+    return std::string();
+}
+
+}  // namespace vemo

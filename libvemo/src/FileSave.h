@@ -1,0 +1,67 @@
+#pragma once
+// Saving a file so that its old content gives way only to a new content that
+// was proved whole. The game library reports success on a full disk, so a
+// written file is flushed and read back before it may replace anything.
+#include <functional>
+#include <string>
+
+namespace vemo {
+
+class FileSave {
+public:
+    // Writes the whole new content to the given path; false when it knows it failed.
+    using Writer = std::function<bool(const std::string& path)>;
+    // True when the given path holds exactly what the writer meant to write.
+    using Checker = std::function<bool(const std::string& path)>;
+
+    // `target` is the file as the program names it; a symbolic link is
+    // followed to the file it names. `shownName` is the name in log lines.
+    FileSave(const std::string& target, const std::string& shownName, Writer write, Checker check);
+    // A temporary file that was not put in place is removed.
+    ~FileSave();
+    FileSave(const FileSave&) = delete;
+    FileSave& operator=(const FileSave&) = delete;
+
+    // Writes and proves the new content in a new file beside the target
+    // (or, where the folder allows no new file but the target may be
+    // written, only checks that it may: with a Warning line). Nothing of the
+    // target changes. False, with an Error line, when the save cannot go on.
+    bool prepare();
+    // Puts the new content in place, keeping the old file's mode. False,
+    // with an Error line, when the target keeps its old content.
+    bool commit();
+
+    // The names a new file beside `file` may take, tried in order: ".tmp",
+    // ".tmp2", ...; one that is taken (a merged file, a stale file, a link)
+    // is never written through.
+    static constexpr int TEMPORARY_NAMES = 99;
+    static std::string temporaryName(const std::string& file, int i);
+
+    // The file that is written: the target with its links followed.
+    const std::string& file() const { return file_; }
+
+private:
+    bool commitInPlace();
+    void discard();
+
+    std::string file_;
+    std::string shown_;
+    Writer write_;
+    Checker check_;
+    std::string temporary_;
+    bool inPlace_ = false;
+    bool existed_ = false;
+    unsigned mode_ = 0;
+    bool prepared_ = false;
+};
+
+// prepare and commit in one.
+bool saveFile(const std::string& target, const std::string& shownName, const FileSave::Writer& write,
+              const FileSave::Checker& check);
+
+// Moves a file that could not be read to the first free name of the form
+// path + ".unreadable", ".unreadable2", ..., so that a save cannot overwrite
+// what is in it. The new name, or "" when it could not be moved.
+std::string keepFileAside(const std::string& path);
+
+}  // namespace vemo

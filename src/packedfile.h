@@ -1,0 +1,24 @@
+#pragma once
+// The game library's packed files ("wp"/"rp"), written so that a failed write
+// is seen: the library itself reports success on a full disk.
+#include <string>
+#include <vector>
+
+// The password of getDataPassword(selector) is the library's global state
+// from construction to destruction; selector 0 means no password at all.
+class PackfilePassword {
+public:
+    explicit PackfilePassword(char selector);
+    ~PackfilePassword();
+    PackfilePassword(const PackfilePassword&) = delete;
+    PackfilePassword& operator=(const PackfilePassword&) = delete;
+};
+
+// Writes `bytes` as a packed file at `path`; false when the library says so.
+bool writePackedFile(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector);
+// True when the packed file at `path` unpacks to exactly `bytes`.
+bool packedFileHolds(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector);
+// Replaces the file at `path` by a packed file of `bytes`, proved whole before
+// it replaces anything (vemo::FileSave). False, logged, when the old file stays.
+bool savePackedFile(const std::string& path, const std::string& shownName, const std::vector<unsigned char>& bytes,
+                    char passwordSelector);

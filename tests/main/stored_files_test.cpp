@@ -1,0 +1,296 @@
+// The three files the game keeps (hall of fame, statistics, settings) on an
+// unlucky or hostile disk: full, read-only, linked, in a folder that takes no
+// new file, not a regular file at all. No stored file is ever replaced by
+// defaults, by a file cut short or by one that the player may not write.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "file.h"
+#include "hiscore/file.h"
+#include "hiscore/lists.h"
+#include "main/entry.h"
+#include "main/settings.h"
+#include "main/test_support.h"
+#include "platform/platform.h"
+#include "save_failures.h"
+#include "stats.h"
+
+using namespace entrytest;
+
+namespace {
+
+// One of the game's files: how a test makes its old and new content, saves
+// it the game's own way and tells the new content from the old.
+struct Stored {
+    const char* name;
+    bool grows;                      // the new content takes more bytes than the old
+    std::function<void()> makeOld;   // the state the old file was saved from
+    std::function<void()> makeNew;   // the state the save under test writes
+    std::function<void()> save;
+    std::function<bool()> holdsNew;  // read back the game's own way
+};
+
+int countLists(const HiscoreList* l)
+{
+    int n = 0;
+    for (; l; l = l->next)
+        ++n;
+    return n;
+}
+
+const std::vector<Stored>& storedFiles()
+{
+    static const std::vector<Stored> files = {
+        {"hiscores.dat", true,
+         [] {
+             freeHiscoreLists(hiscoreLists);
+             hiscoreLists = addHiscoreList(0, 0, false, 3, 2, nullptr);
+             hiscoreLists->entries[0].score = 5000;
+         },
+         [] {
+             addHiscoreList(1, 0, false, 3, 2, hiscoreLists);
+             addHiscoreList(2, 0, false, 3, 2, hiscoreLists);
+         },
+         [] { saveHiscores("hiscores.dat"); },
+         [] {
+             HiscoreList* kept = hiscoreLists;
+             hiscoreLists = nullptr;
+             const bool read = loadHiscores("hiscores.dat") == HISCORE_LOAD_OK && countLists(hiscoreLists) == 3;
+             freeHiscoreLists(hiscoreLists);
+             hiscoreLists = kept;
+             return read;
+         }},
+        {"stats.dat", false,
+         [] {
+             std::memset(&statistics, 0, sizeof statistics);
+             std::strcpy(statistics.sinceDate, "01.02.2003");
+             statistics.gamesPlayed = 123;
+         },
+         [] { statistics.gamesPlayed = 7; },
+         [] { saveStatistics(); },
+         [] {
+             loadStatistics();
+             return statistics.gamesPlayed == 7;
+         }},
+        {"tarnix.cfg", true,
+         [] { configFile.setString("Highscores", "Last Entry Name", "Old"); },
+         [] { configFile.setString("Highscores", "Last Entry Name", "A much longer new name"); },
+         [] { configFile.save(""); },
+         [] {
+             return readText(vemo::fixFileName("tarnix.cfg")).find("Last Entry Name = A much longer new name\n") !=
+                    std::string::npos;
+         }},
+    };
+    return files;
+}
+
+class StoredFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startAllegroHeadless();
+        openTestLog(logs.path());
+        // Another user must be able to reach the folders of the cases.
+        chmod(game.path().c_str(), 0755);
+        useFolder(game.path());
+        configFile.setFileName(vemo::fixFileName("tarnix.cfg"));
+        loadSettings();
+    }
+    void TearDown() override
+    {
+        vemo::platform::useRealExecutablePath();
+        vemo::Application::instance().rereadExeFileName();
+        freeHiscoreLists(hiscoreLists);
+        hiscoreLists = nullptr;
+    }
+    // The game's files from now on live in `folder`.
+    static void useFolder(const std::string& folder)
+    {
+        vemo::platform::fakeExecutablePath(folder + "/tarnix");
+        vemo::Application::instance().rereadExeFileName();
+        configFile.setFileName(vemo::fixFileName("tarnix.cfg"));
+    }
+    static std::string inGame(const std::string& name) { return vemo::fixFileName(name); }
+    static unsigned modeOf(const std::string& path)
+    {
+        struct stat st;
+        return lstat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 07777) : 0u;
+    }
+    static bool isLinkTo(const std::string& path, const std::string& target)
+    {
+        char buffer[4096];
+        const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer);
+        return n > 0 && std::string(buffer, std::size_t(n)) == target;
+    }
+    static bool isRegular(const std::string& path)
+    {
+        struct stat st;
+        return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+    static std::string realPath(const std::string& path)
+    {
+        char buffer[PATH_MAX];
+        return realpath(path.c_str(), buffer) ? std::string(buffer) : path;
+    }
+    static int errorLines()
+    {
+        int n = 0;
+        for (const std::string& line : logLines())
+            n += line.find("Error--->") != std::string::npos;
+        return n;
+    }
+
+    TempFolder logs;
+    TempFolder game;
+};
+
+bool fillDisk(const std::string& folder)
+{
+    std::ofstream filler(folder + "/filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    for (int i = 0; i < 100000 && filler.write(block.data(), block.size()).flush(); ++i) {
+    }
+    return true;
+}
+
+enum class Outcome { Kept, New };
+
+struct Case {
+    const char* what;
+    bool asNobody;
+    bool onSmallDisk;                                  // the folder is a tmpfs of 64 KiB
+    std::function<void(const std::string& file)> arrange;   // after the old file was saved
+    long sizeLimit;                                    // -1 none, 0 the old file's size
+    Outcome outcome;
+    const char* logLine;                               // nullptr: none asked for
+    std::function<void(const std::string& file)> check;
+};
+
+void chmodOrFail(const std::string& path, unsigned mode) { ASSERT_EQ(chmod(path.c_str(), mode), 0) << path; }
+
+std::string folderOf(const std::string& file) { return file.substr(0, file.rfind('/')); }
+
+TEST_F(StoredFiles, NoSaveReplacesAFileItMustNotOrCannotWriteWhole)
+{
+    if (!savetest::canDropRoot())
+        GTEST_SKIP() << "no user without root's rights to run as";
+    const std::vector<Case> cases = {
+        {"a full disk", false, true, [](const std::string& file) { fillDisk(folderOf(file)); }, -1, Outcome::Kept,
+         "; the old file is kept.", nullptr},
+        {"a file that may not grow", false, false, nullptr, 16, Outcome::Kept, nullptr, nullptr},
+        {"/dev/full linked at the temporary name", false, false,
+         [](const std::string& file) { ASSERT_EQ(symlink("/dev/full", (file + ".tmp").c_str()), 0); }, -1,
+         Outcome::New, nullptr,
+         [](const std::string& file) {
+             EXPECT_TRUE(isLinkTo(file + ".tmp", "/dev/full"));
+             EXPECT_FALSE(isLinkTo(file, "/dev/full"));
+             unlink((file + ".tmp").c_str());
+         }},
+        {"mode 000", true, false, [](const std::string& file) { chmodOrFail(file, 0); }, -1, Outcome::Kept,
+         ": it may not be read.", nullptr},
+        {"mode 444", true, false, [](const std::string& file) { chmodOrFail(file, 0444); }, -1, Outcome::Kept,
+         ": it may not be written.", nullptr},
+        {"a symbolic link", true, false,
+         [](const std::string& file) {
+             const std::string real = folderOf(file) + "/real";
+             ASSERT_EQ(mkdir(real.c_str(), 0755), 0);
+             savetest::giveToChild(real);
+             ASSERT_EQ(rename(file.c_str(), (real + "/file").c_str()), 0);
+             chmodOrFail(real + "/file", 0640);
+             ASSERT_EQ(symlink("real/file", file.c_str()), 0);
+         },
+         -1, Outcome::New, nullptr,
+         [](const std::string& file) { EXPECT_TRUE(isLinkTo(file, "real/file")) << "the link was replaced"; }},
+        {"a folder that takes no new file", true, false,
+         [](const std::string& file) {
+             chmodOrFail(file, 0666);
+             chmodOrFail(folderOf(file), 0555);
+         },
+         -1, Outcome::New, "; it is written in place.", nullptr},
+        {"a folder that takes no new file, on a full disk", true, false,
+         [](const std::string& file) {
+             chmodOrFail(file, 0666);
+             chmodOrFail(folderOf(file), 0555);
+         },
+         0, Outcome::Kept, nullptr, nullptr},
+    };
+
+    int n = 0;
+    for (const Stored& f : storedFiles()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(f.name) + ", " + c.what);
+            if (c.sizeLimit == 0 && !f.grows)
+                continue;
+            const std::string folder = game.path() + "/" + std::to_string(++n);
+            ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+            bool mounted = false;
+            if (c.onSmallDisk) {
+                mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
+                if (!mounted) {
+                    std::cout << "[ SKIPPED  ] " << f.name << ", " << c.what << ": no tmpfs may be mounted here ("
+                              << std::strerror(errno) << ")\n";
+                    continue;
+                }
+            }
+            useFolder(folder);
+            const std::string file = inGame(f.name);
+            f.makeOld();
+            f.save();
+            ASSERT_TRUE(isRegular(file)) << "the old file was not written";
+            if (c.asNobody) {
+                savetest::giveToChild(folder);
+                savetest::giveToChild(file);
+            }
+            if (c.arrange)
+                c.arrange(file);
+            const std::string real = realPath(file);
+            const std::string before = readText(real);
+            const unsigned mode = modeOf(real);
+            const int errorsBefore = errorLines();
+            f.makeNew();
+            const long limit = c.sizeLimit == 0 ? long(before.size()) : c.sizeLimit;
+            const int code = savetest::runChild({c.asNobody, limit, 20}, [&] {
+                f.save();
+                return 0;
+            });
+            chmod(folder.c_str(), 0755);
+            EXPECT_EQ(code, 0) << "the save crashed or hung";
+            if (c.check)
+                c.check(file);
+            EXPECT_EQ(modeOf(real), mode);
+            EXPECT_TRUE(savetest::noTemporaryFileLeft(real));
+            if (c.outcome == Outcome::Kept) {
+                EXPECT_EQ(readText(real), before) << "the old file changed";
+                // (A child that may not grow a file cannot add to the log either.)
+                if (c.sizeLimit < 0) {
+                    EXPECT_GT(errorLines(), errorsBefore) << "no Error line";
+                }
+            } else {
+                EXPECT_TRUE(f.holdsNew()) << "the new content was not saved";
+            }
+            if (c.logLine) {
+                bool found = false;
+                for (const std::string& line : logLines())
+                    found = found || line.find(c.logLine) != std::string::npos;
+                EXPECT_TRUE(found) << "the log lacks: " << c.logLine;
+            }
+            if (mounted)
+                umount(folder.c_str());
+        }
+    }
+}
+
+}  // namespace
