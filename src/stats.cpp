@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "FileSave.h"
 #include "LogFile.h"
 #include "file.h"
 #include "main/datafiles.h"
 #include "main/graphics.h"
 #include "main/settings.h"
 #include "packedfile.h"
+#include "platform/platform.h"
 #include "text.h"
 #include "timeutil.h"
 
@@ -48,14 +50,21 @@ void normaliseTime() {
     statistics.minutes %= 60;
 }
 
-bool readStatistics() {
-    const std::string name = vemo::fixFileName(FILE_NAME);
+// What a look at "stats.dat" found.
+enum class StoredStatistics { Read, Missing, Unreadable, Damaged };
+
+StoredStatistics readStatistics(const std::string& name) {
+    const vemo::platform::FileFacts facts = vemo::platform::fileFacts(name);
+    if (!facts.exists) return StoredStatistics::Missing;
+    // Only a regular file is opened: a FIFO would hold the start-up.
+    if (!facts.regular || !facts.readable) return StoredStatistics::Unreadable;
     PACKFILE* f = pack_fopen(name.c_str(), "rp");
-    if (!f) return false;
+    if (!f) return StoredStatistics::Damaged;
     unsigned char record[VERSION_3_SIZE];
     const long got = pack_fread(record, VERSION_3_SIZE, f);
     pack_fclose(f);
-    return takeStatistics(record, got < 0 ? 0 : std::size_t(got));
+    return takeStatistics(record, got < 0 ? 0 : std::size_t(got)) ? StoredStatistics::Read
+                                                                     : StoredStatistics::Damaged;
 }
 
 }  // namespace
@@ -89,9 +98,20 @@ bool takeStatistics(const unsigned char* record, std::size_t got) {
 
 void loadStatistics() {
     vemo::logFile->info("Loading statistics.");
-    if (!readStatistics()) {
-        vemo::logFile->warning("stats.dat not found.");
-        freshStatistics();
+    const std::string name = vemo::fixFileName(FILE_NAME);
+    const StoredStatistics stored = readStatistics(name);
+    if (stored == StoredStatistics::Read) return;
+    vemo::logFile->warning("stats.dat not found.");
+    freshStatistics();
+    if (stored == StoredStatistics::Unreadable) {
+        // The save at exit will not replace it either.
+        vemo::logFile->warning("stats.dat could not be read; it is left as it is.");
+    } else if (stored == StoredStatistics::Damaged) {
+        // Another version or a damaged record: its counts stay on the disk
+        // under another name rather than under the fresh ones.
+        const std::string aside = vemo::keepFileAside(name);
+        if (!aside.empty())
+            vemo::logFile->warning("stats.dat could not be read; it is kept as " + vemo::getFileName(aside) + ".");
     }
 }
 

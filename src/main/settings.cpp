@@ -7,6 +7,7 @@
 
 #include "LogFile.h"
 #include "file.h"
+#include "platform/platform.h"
 #include "main/entry.h"
 #include "main/oldsettings.h"
 
@@ -165,6 +166,15 @@ void loadSettings() {
     vemo::logFile->info("Loading configuration file.");
     if (configFile.load("")) {
         readSettings();
+        return;
+    }
+    // A file that is there but cannot be read is no missing file: the
+    // defaults are used for this run, and the save at exit leaves it alone.
+    const vemo::platform::FileFacts facts = vemo::platform::fileFacts(configFile.getFileName());
+    if (facts.exists) {
+        vemo::logFile->warning(facts.error.empty() && !facts.regular
+                                   ? "tarnix.cfg is not a regular file. Using the default settings."
+                                   : "tarnix.cfg could not be read. Using the default settings.");
         return;
     }
 

@@ -293,4 +293,80 @@ TEST_F(StoredFiles, NoSaveReplacesAFileItMustNotOrCannotWriteWhole)
     }
 }
 
+// Log lines written since the log held `from` lines.
+std::vector<std::string> logSince(std::size_t from)
+{
+    std::vector<std::string> lines = logLines();
+    lines.erase(lines.begin(), lines.begin() + std::min(from, lines.size()));
+    return lines;
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& text)
+{
+    for (const std::string& line : lines)
+        if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0)
+            return true;
+    return false;
+}
+
+TEST_F(StoredFiles, AFileThatCannotBeReadIsNotTakenForAMissingOne)
+{
+    if (!savetest::canDropRoot())
+        GTEST_SKIP() << "no user without root's rights to run as";
+    struct Case {
+        const Stored* file;
+        std::function<void()> loadAndSave;   // a whole run: start-up and shut-down
+        const char* warning;
+        const char* notThere;
+    };
+    const std::vector<Stored>& files = storedFiles();
+    const std::vector<Case> cases = {
+        {&files[1], [] { loadStatistics(); saveStatistics(); }, "stats.dat could not be read; it is left as it is.",
+         nullptr},
+        {&files[2],
+         [] {
+             loadSettings();
+             writeSettings();
+             configFile.save("");
+         },
+         "tarnix.cfg could not be read. Using the default settings.", "Configuration file not found."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file->name);
+        const std::string file = inGame(c.file->name);
+        c.file->makeOld();
+        c.file->save();
+        const std::string before = readText(file);
+        savetest::giveToChild(game.path());
+        savetest::giveToChild(file);
+        chmodOrFail(file, 0);
+        const std::size_t from = logLines().size();
+        EXPECT_EQ(savetest::runChild({true, -1, 20}, [&] {
+                      c.loadAndSave();
+                      return 0;
+                  }),
+                  0);
+        const std::vector<std::string> lines = logSince(from);
+        EXPECT_TRUE(hasLine(lines, std::string("Warning-> ") + c.warning));
+        if (c.notThere) {
+            EXPECT_FALSE(hasLine(lines, c.notThere));
+        }
+        EXPECT_EQ(readText(file), before);
+        EXPECT_EQ(modeOf(file), 0u);
+    }
+}
+
+TEST_F(StoredFiles, StatisticsOfAnotherVersionAreKeptAsideBeforeFreshOnesAreSaved)
+{
+    const std::vector<unsigned char> future = {4, '0', '1', '.', '0', '2', '.', '2', '0', '0', '3', 0, 200, 0};
+    writePacked(inGame("stats.dat"), future);
+    loadStatistics();
+    EXPECT_TRUE(logHas("Warning-> stats.dat could not be read; it is kept as stats.dat.unreadable."));
+    saveStatistics();
+    EXPECT_EQ(readPacked(inGame("stats.dat.unreadable")), future);
+    const std::vector<unsigned char> fresh = readPacked(inGame("stats.dat"));
+    ASSERT_EQ(fresh.size(), 22u);
+    EXPECT_EQ(fresh[0], 3);
+}
+
 }  // namespace
