@@ -226,7 +226,8 @@ int loadHiscores(const char* fileName)
     const std::string path = vemo::fixFileName(fileName);
     std::vector<unsigned char> bytes;
     int result = HISCORE_CANNOT_OPEN;
-    {
+    // Only a regular file is opened: a FIFO would hold the open for ever.
+    if (vemo::platform::fileFacts(path).regular) {
         HiscorePassword password;
         std::unique_ptr<PACKFILE, int (*)(PACKFILE*)> f(pack_fopen(path.c_str(), F_READ_PACKED), pack_fclose);
         if (f) {
@@ -308,7 +309,10 @@ void initHiscores()
     hiscoreLists = nullptr;
     if (loadHiscores(GAME_FILE) != HISCORE_LOAD_OK) {
         const std::string path = vemo::fixFileName(GAME_FILE);
-        if (exists(path.c_str()))
+        const vemo::platform::FileFacts facts = vemo::platform::fileFacts(path);
+        if (facts.exists && facts.error.empty() && !facts.regular)
+            logWarning(std::string(GAME_FILE) + " is not a regular file; it is left as it is.");
+        else if (exists(path.c_str()))
             keepAside(path);
     }
 }

@@ -8,6 +8,7 @@
 #include <LogFile.h>
 #include <MessageBox.h>
 #include <file.h>
+#include <platform/platform.h>
 
 #include <cctype>
 #include <cstring>
@@ -128,14 +129,18 @@ std::string mergeErrorText(int code, const std::string& file1, const std::string
 
 namespace {
 
-// A merge file must be a plain name of an existing file, under the name the
-// merge will open.
+// A merge file must be a plain name of an existing regular file, under the
+// name the merge will open: a FIFO or a device would hold the open forever
+// or never read as a file.
 void checkMergeFile(const std::string& name, bool mustExist)
 {
     if (!isPlainFileName(name))
         throw vemo::ExceptionBase(name + " is not a plain file name: '#' is not allowed in it.\n");
-    if (mustExist && !exists(vemo::fixFileName(name).c_str()))
+    const vemo::platform::FileFacts facts = vemo::platform::fileFacts(vemo::fixFileName(name));
+    if (mustExist && !facts.exists)
         throw vemo::ExceptionBase(name + " does not exist.\n");
+    if (facts.exists && facts.error.empty() && !facts.regular)
+        throw vemo::ExceptionBase(name + " is not a regular file.\n");
 }
 
 } // namespace

@@ -125,6 +125,27 @@ done <<'CASES'
 -m link.dat hiscores.dat|0|x.dat:2 hiscores.dat:2
 CASES
 
+# Something other than a regular file is refused before anything is opened:
+# a FIFO would hold the open for ever.
+fresh_files
+mkfifo "$RUN/fifo.dat"
+for args in "-m fifo.dat x.dat" "-m x.dat fifo.dat" "-m x.dat ./"; do
+    cp "$RUN/x.dat" "$RUN/x.before"
+    # shellcheck disable=SC2086
+    run_game $args
+    [ "$STATUS" = 1 ] || fail "tarnix $args: exit code $STATUS, expected 1"
+    stderr_has "Morvane's Tarnix [Error]"
+    stderr_has "is not a regular file."
+    cmp -s "$RUN/x.dat" "$RUN/x.before" || fail "tarnix $args changed x.dat"
+    [ -p "$RUN/fifo.dat" ] || fail "tarnix $args: the FIFO is gone"
+done
+rm -f "$RUN/hiscores.dat"
+mkfifo "$RUN/hiscores.dat"
+run_game -m x.dat
+[ "$STATUS" = 1 ] || fail "tarnix -m x.dat with a FIFO named hiscores.dat: exit code $STATUS, expected 1"
+stderr_has "Error: hiscores.dat is not a regular file."
+rm -f "$RUN/hiscores.dat" "$RUN/fifo.dat"
+
 # A full disk: the library reports every write as done, yet neither file may
 # change and the box must say so. Where no tmpfs may be mounted this case is
 # skipped.

@@ -369,4 +369,45 @@ TEST_F(StoredFiles, StatisticsOfAnotherVersionAreKeptAsideBeforeFreshOnesAreSave
     EXPECT_EQ(fresh[0], 3);
 }
 
+TEST_F(StoredFiles, AFifoInPlaceOfAStoredFileIsLeftAlone)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> run;   // the start-up's load and the shut-down's save
+        const char* warning;
+    };
+    const std::vector<Case> cases = {
+        {"tarnix.cfg",
+         [] {
+             loadSettings();
+             writeSettings();
+             configFile.save("");
+         },
+         "tarnix.cfg is not a regular file. Using the default settings."},
+        {"stats.dat", [] { loadStatistics(); saveStatistics(); }, "stats.dat could not be read; it is left as it is."},
+        {"hiscores.dat", [] { initHiscores(); saveHiscores("hiscores.dat"); },
+         "hiscores.dat is not a regular file; it is left as it is."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = inGame(c.name);
+        ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        const std::size_t from = logLines().size();
+        // Opening it the ordinary way would wait for a writer for ever.
+        EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] {
+                      c.run();
+                      return 0;
+                  }),
+                  0)
+            << "the start-up or the save hung on the FIFO";
+        struct stat st;
+        ASSERT_EQ(lstat(file.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISFIFO(st.st_mode));
+        const std::vector<std::string> lines = logSince(from);
+        EXPECT_TRUE(hasLine(lines, std::string("Warning-> ") + c.warning));
+        EXPECT_FALSE(hasLine(lines, "Configuration file not found."));
+        EXPECT_TRUE(savetest::noTemporaryFileLeft(file));
+    }
+}
+
 }  // namespace
