@@ -2,8 +2,6 @@
 
 #include <allegro.h>
 
-#include <FileSave.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -45,10 +43,18 @@ bool packedFileHolds(const std::string& path, const std::vector<unsigned char>& 
     return got == long(bytes.size()) && std::equal(bytes.begin(), bytes.end(), read.begin());
 }
 
+PackedFileSave::PackedFileSave(const std::string& path, const std::string& shownName,
+                               const std::vector<unsigned char>& bytes, char passwordSelector)
+    : vemo::FileSave(
+          path, shownName,
+          [&bytes, passwordSelector](const std::string& p) { return writePackedFile(p, bytes, passwordSelector); },
+          [&bytes, passwordSelector](const std::string& p) { return packedFileHolds(p, bytes, passwordSelector); })
+{
+}
+
 bool savePackedFile(const std::string& path, const std::string& shownName, const std::vector<unsigned char>& bytes,
                     char passwordSelector)
 {
-    return vemo::saveFile(
-        path, shownName, [&](const std::string& p) { return writePackedFile(p, bytes, passwordSelector); },
-        [&](const std::string& p) { return packedFileHolds(p, bytes, passwordSelector); });
+    PackedFileSave save(path, shownName, bytes, passwordSelector);
+    return save.prepare() && save.commit();
 }

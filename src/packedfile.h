@@ -1,6 +1,8 @@
 #pragma once
 // The game library's packed files ("wp"/"rp"), written so that a failed write
 // is seen: the library itself reports success on a full disk.
+#include <FileSave.h>
+
 #include <string>
 #include <vector>
 
@@ -18,7 +20,14 @@ public:
 bool writePackedFile(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector);
 // True when the packed file at `path` unpacks to exactly `bytes`.
 bool packedFileHolds(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector);
-// Replaces the file at `path` by a packed file of `bytes`, proved whole before
-// it replaces anything (vemo::FileSave). False, logged, when the old file stays.
+// A save of `bytes` as the packed file at `path`, proved whole before it
+// replaces anything. `bytes` must outlive it.
+class PackedFileSave : public vemo::FileSave {
+public:
+    PackedFileSave(const std::string& path, const std::string& shownName, const std::vector<unsigned char>& bytes,
+                   char passwordSelector);
+};
+
+// Prepares and commits a PackedFileSave. False, logged, when the old file stays.
 bool savePackedFile(const std::string& path, const std::string& shownName, const std::vector<unsigned char>& bytes,
                     char passwordSelector);

@@ -7,7 +7,6 @@
 
 #include <allegro.h>
 
-#include <FileSave.h>
 #include <LogFile.h>
 #include <file.h>
 #include <platform/platform.h>
@@ -132,19 +131,6 @@ void logUnableToWrite(const char* fileName)
 {
     logError(std::string("Unable to open ") + fileName + " for writing.");
 }
-
-// A save of the lists to `fileName` that is proved whole before it replaces
-// the old file.
-class HiscoreSave {
-public:
-    HiscoreSave(const char* fileName, const std::vector<unsigned char>& bytes)
-        : save(vemo::fixFileName(fileName), fileName,
-               [&bytes](const std::string& p) { return writePackedFile(p, bytes, 'h'); },
-               [&bytes](const std::string& p) { return packedFileHolds(p, bytes, 'h'); })
-    {
-    }
-    vemo::FileSave save;
-};
 
 // Moves an unreadable "hiscores.dat" to the first free name of the form
 // "hiscores.dat.unreadable", "hiscores.dat.unreadable2", ...
@@ -281,21 +267,21 @@ int saveHiscoresPair(const char* file1, const char* file2)
         return saveHiscores(file2) ? HISCORE_PAIR_SAVED : HISCORE_PAIR_FAILED_1;
     if (!bytesToSave(file2, bytes2))
         return HISCORE_PAIR_FAILED_2;
-    HiscoreSave save1(file1, bytes1);
-    HiscoreSave save2(file2, bytes2);
-    if (!save1.save.prepare()) {
+    PackedFileSave save1(vemo::fixFileName(file1), file1, bytes1, 'h');
+    PackedFileSave save2(vemo::fixFileName(file2), file2, bytes2, 'h');
+    if (!save1.prepare()) {
         logUnableToWrite(file1);
         return HISCORE_PAIR_FAILED_1;
     }
-    if (!save2.save.prepare()) {
+    if (!save2.prepare()) {
         logUnableToWrite(file2);
         return HISCORE_PAIR_FAILED_2;
     }
-    if (!save1.save.commit()) {
+    if (!save1.commit()) {
         logUnableToWrite(file1);
         return HISCORE_PAIR_FAILED_1;
     }
-    if (!save2.save.commit()) {
+    if (!save2.commit()) {
         logUnableToWrite(file2);
         return HISCORE_PAIR_ONLY_1;
     }
