@@ -166,6 +166,23 @@ bool fillDisk(const std::string& folder)
     return true;
 }
 
+// A tmpfs of 64 KiB mounted for one case, unmounted however the case ends.
+struct SmallDisk {
+    std::string at;
+    bool mountOn(const std::string& folder)
+    {
+        if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+            return false;
+        at = folder;
+        return true;
+    }
+    ~SmallDisk()
+    {
+        if (!at.empty())
+            umount(at.c_str());
+    }
+};
+
 enum class Outcome { Kept, New };
 
 struct Case {
@@ -236,10 +253,9 @@ TEST_F(StoredFiles, NoSaveReplacesAFileItMustNotOrCannotWriteWhole)
                 continue;
             const std::string folder = game.path() + "/" + std::to_string(++n);
             ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-            bool mounted = false;
+            SmallDisk disk;
             if (c.onSmallDisk) {
-                mounted = mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") == 0;
-                if (!mounted) {
+                if (!disk.mountOn(folder)) {
                     std::cout << "[ SKIPPED  ] " << f.name << ", " << c.what << ": no tmpfs may be mounted here ("
                               << std::strerror(errno) << ")\n";
                     continue;
@@ -287,8 +303,6 @@ TEST_F(StoredFiles, NoSaveReplacesAFileItMustNotOrCannotWriteWhole)
                     found = found || line.find(c.logLine) != std::string::npos;
                 EXPECT_TRUE(found) << "the log lacks: " << c.logLine;
             }
-            if (mounted)
-                umount(folder.c_str());
         }
     }
 }
