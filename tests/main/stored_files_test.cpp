@@ -106,7 +106,6 @@ protected:
         // Another user must be able to reach the folders of the cases.
         chmod(game.path().c_str(), 0755);
         useFolder(game.path());
-        configFile.setFileName(vemo::fixFileName("tarnix.cfg"));
         loadSettings();
     }
     void TearDown() override
@@ -157,13 +156,13 @@ protected:
     TempFolder game;
 };
 
-bool fillDisk(const std::string& folder)
+// Writes a filler file until the disk takes no more.
+void fillDisk(const std::string& folder)
 {
     std::ofstream filler(folder + "/filler", std::ios::binary);
     const std::string block(4096, 'x');
     for (int i = 0; i < 100000 && filler.write(block.data(), block.size()).flush(); ++i) {
     }
-    return true;
 }
 
 // A tmpfs of 64 KiB mounted for one case, unmounted however the case ends.
@@ -237,7 +236,7 @@ TEST_F(StoredFiles, NoSaveReplacesAFileItMustNotOrCannotWriteWhole)
              chmodOrFail(folderOf(file), 0555);
          },
          -1, Outcome::New, "; it is written in place.", nullptr},
-        {"a folder that takes no new file, on a full disk", true, false,
+        {"a folder that takes no new file, and the write fails", true, false,
          [](const std::string& file) {
              chmodOrFail(file, 0666);
              chmodOrFail(folderOf(file), 0555);
