@@ -3,6 +3,7 @@
 // from the old "config.dat".
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -196,6 +197,22 @@ TEST_F(SettingsTest, LongLastEntryNameIsCutTo29Characters) {
     const std::string written = loadAndWriteBack();
     EXPECT_EQ(std::string(lastEntryName), std::string(29, 'n'));
     EXPECT_NE(written.find("Last Entry Name = " + std::string(29, 'n') + "\n"), std::string::npos);
+}
+
+TEST_F(SettingsTest, ANameHoldingSlashesOrBracketsComesBackAtTheNextStart) {
+    for (const char* name : {"Ann//Bob", "http://x", "a // b", "//", "[Ann] = // x", "/ / /",
+                             "abcdefghijklmnopqrstuvw // //"}) {
+        SCOPED_TRACE(name);
+        loadSettings();
+        std::snprintf(lastEntryName, LAST_ENTRY_NAME_SIZE, "%s", name);
+        writeSettings();
+        configFile.save("");
+        configFile.resetAll();
+        loadSettings();
+        EXPECT_STREQ(lastEntryName, name);
+        // And the entries after it are still where they belong.
+        EXPECT_EQ(settings.dateFormat, 1);
+    }
 }
 
 TEST_F(SettingsTest, UseDefaultsRestoresKeysDeviceSteeringAndName) {
