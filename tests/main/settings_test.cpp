@@ -330,6 +330,34 @@ TEST_F(SettingsTest, OldFileNameWithoutNulGivesItsFirst29Characters) {
     EXPECT_EQ(std::string(lastEntryName), std::string("abcdefghijklmnopqrstuvwxyzabc"));
 }
 
+// "Device" names a joystick found at start-up, or the keyboard (0).
+TEST_F(SettingsTest, DeviceIsCheckedAgainstTheJoysticksFound) {
+    struct Case { int installed, joysticks; const char* value; int device; bool warned; };
+    const Case cases[] = {
+        {0, 0, "0", 0, false}, {0, 0, "1", 0, true},  {0, 0, "3", 0, true},
+        {1, 2, "2", 2, false}, {1, 2, "3", 0, true},  {1, 1, "1", 1, false},
+        {1, 1, "8", 0, true},  {1, 2, "-1", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Device = ") + c.value + " with " + std::to_string(c.joysticks) + " joysticks");
+        configFile.resetAll();
+        writeText(settingsFile(), std::string("[Controls]\nDevice = ") + c.value + "\n");
+        openTestLog(folder.path());
+        loadSettings();
+        joystickInstalled = c.installed;
+        num_joysticks = c.joysticks;
+        checkDeviceSetting();
+        EXPECT_EQ(settings.device, c.device);
+        int warnings = 0;
+        for (const std::string& line : logLines())
+            warnings += line.find("Warning-> Setting Controls/Device = " + std::string(c.value) +
+                                  " in tarnix.cfg is out of range. Using 0.") != std::string::npos;
+        EXPECT_EQ(warnings, c.warned ? 1 : 0);
+    }
+    joystickInstalled = 0;
+    num_joysticks = 0;
+}
+
 TEST_F(SettingsTest, OldFileDeviceIsKeptOnlyForAJoystickThatExists) {
     writePacked(GameFolder::path("config.dat"), oldRecord(13));
     joystickInstalled = 1;
