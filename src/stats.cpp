@@ -153,6 +153,9 @@ const char* formatDate(const char* date) {
     static char buffer[DATE_BYTES];
     std::memset(buffer, 0, sizeof buffer);
     std::strncpy(buffer, date, DATE_BYTES - 1);
+    // Only a whole dd.mm.yyyy has fields to move; anything shorter would come
+    // out cut or empty.
+    if (std::strlen(buffer) < DATE_BYTES - 1) return buffer;
     char day[2] = {buffer[0], buffer[1]};
     char month[2] = {buffer[3], buffer[4]};
     switch (settings.dateFormat) {

@@ -18,8 +18,8 @@ void loadStatistics();
 void saveStatistics();
 void addGameToStatistics(unsigned seconds);
 void drawStatistics();
-// A stored date dd.mm.yyyy in the order of Settings::dateFormat; the text
-// stays valid until the next call.
+// A stored date dd.mm.yyyy in the order of Settings::dateFormat (a shorter
+// date as it is stored); the text stays valid until the next call.
 const char* formatDate(const char* date);
 
 // The record part of loadStatistics: true when the first `size` bytes of

@@ -33,6 +33,46 @@ auto findByName(Items& items, const std::string& name) -> decltype(&items[0])
     return nullptr;
 }
 
+// Where the comment of a line starts, or npos. A line whose text starts with
+// "//" is a comment line; elsewhere only a "//" after a blank or a tab starts
+// a comment, and the last such one does, so that a value may hold "//" (a
+// player's name, an address) and still read back whole.
+std::string::size_type commentStart(const std::string& line)
+{
+    const std::string::size_type text = line.find_first_not_of(" \t");
+    if (text != std::string::npos && line.compare(text, 2, "//") == 0)
+        return text;
+    for (std::string::size_type at = line.rfind("//"); at != std::string::npos && at > 0;
+         at = line.rfind("//", at - 1)) {
+        if (line[at - 1] == ' ' || line[at - 1] == '\t')
+            return at;
+        if (at == 1)
+            break;
+    }
+    return std::string::npos;
+}
+
+// One line of a file written on any system: a line feed, a carriage return
+// and line feed, or a lone carriage return (old Macs) ends it.
+bool readLine(std::istream& in, std::string& line)
+{
+    line.clear();
+    int c = in.get();
+    if (c == std::char_traits<char>::eof())
+        return false;
+    for (; c != std::char_traits<char>::eof(); c = in.get()) {
+        if (c == '\n')
+            break;
+        if (c == '\r') {
+            if (in.peek() == '\n')
+                in.get();
+            break;
+        }
+        line += static_cast<char>(c);
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- entries
@@ -44,9 +84,14 @@ ConfigEntry::ConfigEntry(const std::string& name, const std::string& value, cons
 
 std::ostream& ConfigEntry::write(std::ostream& os) const
 {
-    os << name << " = " << value;
+    const std::string line = name + " = " + value;
+    os << line;
     if (!comment.empty())
         os << " // " << comment;
+    // A value the reader would take a comment from carries an empty comment
+    // of its own after it: the reader cuts at that one and keeps the value.
+    else if (commentStart(line) != std::string::npos)
+        os << " //";
     return os;
 }
 
@@ -258,11 +303,8 @@ bool ConfigFile::load(const std::string& name)
     if (!in.is_open())
         return false;
     std::string section;
-    for (std::string line; std::getline(in, line);) {
-        // A file edited on Windows reads the same as ours.
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::string::size_type comment = line.find("//");
+    for (std::string line; readLine(in, line);) {
+        const std::string::size_type comment = commentStart(line);
         if (comment != std::string::npos)
             line.erase(comment);
         line = trim(line);

@@ -293,17 +293,22 @@ void updateTimers()
     }
 }
 
+bool settleHiscorePlace()
+{
+    if (hiscorePlace <= 0 || !currentHiscoreList)
+        return false;
+    const int before = hiscorePlace;
+    const uint32_t points = score.load();
+    while (hiscorePlace > 0 && points > currentHiscoreList->entries[hiscorePlace - 1].score)
+        --hiscorePlace;
+    return hiscorePlace != before;
+}
+
 void updateStatusLine()
 {
-    if (hiscorePlace > 0 && currentHiscoreList) {
-        const int before = hiscorePlace;
-        const uint32_t points = score.load();
-        while (hiscorePlace > 0 && points > currentHiscoreList->entries[hiscorePlace - 1].score)
-            --hiscorePlace;
-        if (hiscorePlace != before) {
-            playSound(hiscorePlace == 0 ? SFX_FIRST_PLACE : SFX_HISCORE_PASSED, CENTRE);
-            showMessage(MSG_NEW_PLACE);
-        }
+    if (settleHiscorePlace()) {
+        playSound(hiscorePlace == 0 ? SFX_FIRST_PLACE : SFX_HISCORE_PASSED, CENTRE);
+        showMessage(MSG_NEW_PLACE);
     }
 
     if (message == 0)

@@ -42,6 +42,8 @@ constexpr int MESSAGE_HOLD_LIFE_LOST = 72;
 void updateItems();
 void updateTimers();
 void updateStatusLine();
+// Moves hiscorePlace up past every entry the score beats; true when it moved.
+bool settleHiscorePlace();
 
 // message = id, messageFresh, messageTimer = its hold time.
 void showMessage(int id);

@@ -2,6 +2,7 @@
 // the tiled background.
 #include "game/layout.h"
 
+#include "game/statusline.h"
 #include "main/datafiles.h"
 #include "main/graphics.h"
 #include "text.h"
@@ -73,11 +74,13 @@ void initGameGraphics()
     const int w = playScreenW();
     const int h = playScreenH();
     const int digits = text_length(f, "000000");
-    const int centreWidth = text_length(f, "You're in the Hall of Fame!");
+    // Room for the widest centre text and a column either side for the
+    // rounding of centring; the text is centred on w/2 - 8.
+    const int centreWidth = widestMessageWidth(f) + 2;
 
     statusbar1 = create_sub_bitmap(screenBitmap, text_length(f, "Score:"), 0, digits, 16);
     VEMO_ASSERT_AT(statusbar1, "src/game:2848", "Creating sub-bitmap statusbar1.");
-    statusbar2 = create_sub_bitmap(screenBitmap, w / 2 - centreWidth / 2 - 9, 0, centreWidth, 16);
+    statusbar2 = create_sub_bitmap(screenBitmap, w / 2 - 8 - centreWidth / 2, 0, centreWidth, 16);
     VEMO_ASSERT_AT(statusbar2, "src/game:2851", "Creating sub-bitmap statusbar2.");
     statusbar3 = create_sub_bitmap(screenBitmap, w - digits, 0, digits, 16);
     VEMO_ASSERT_AT(statusbar3, "src/game:2854", "Creating sub-bitmap statusbar3.");

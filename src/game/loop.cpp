@@ -117,6 +117,15 @@ void removeGameTimers()
     gameTimersInstalled = false;
 }
 
+void endGameTimers()
+{
+    removeGameTimers();
+    // The survival point of the last second may have come after the last
+    // status-line update; the place taken in the hall of fame is the final
+    // score's.
+    settleHiscorePlace();
+}
+
 void installGameTimers()
 {
     installTimer(incrementTickCounter, speedTable[gameSpeed - 1]);
@@ -310,7 +319,7 @@ void playGame()
     }
 
     logInfo("Ending game.");
-    removeGameTimers();
+    endGameTimers();
     tearDownGame();
     setTextBackground(-1);
     if (musicOn()) {

@@ -35,6 +35,9 @@ constexpr long TIMER_FRAME_PERIOD = 17045;  // 70 Hz
 void playGame();
 void startGame();
 void removeGameTimers();
+// At the end of a game: the timers removed, so the score is final, and the
+// hiscore place settled for that score.
+void endGameTimers();
 // Installs the game's callbacks at their periods (start, and after a pause or
 // a screenshot); does not touch the counters.
 void installGameTimers();

@@ -120,19 +120,23 @@ void drawTimerBar(int timer, int iconIndex, bool blue, int barTop)
     }
 }
 
-} // namespace
+// What the centre texts are made of besides their id.
+struct MessageValues {
+    bool cash;
+    int place, bombParts, points, extraLives, seconds;
+};
 
-void formatMessage(char *buf, std::size_t size, int id)
+void formatMessageOf(char *buf, std::size_t size, int id, const MessageValues &v)
 {
-    const bool cash = gameModeId() == MODE_DELUXE_CASH;
+    const bool cash = v.cash;
     switch (id) {
     case 0: {
-        const int s = playSeconds.load();
+        const int s = v.seconds;
         snprintf(buf, size, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
         return;
     }
     case 1:
-        switch (hiscorePlace) {
+        switch (v.place) {
         case 0:
             snprintf(buf, size, "You beat the hiscore!");
             return;
@@ -146,7 +150,7 @@ void formatMessage(char *buf, std::size_t size, int id)
             snprintf(buf, size, "You're in the Hall of Fame!");
             return;
         default:
-            snprintf(buf, size, "You're in %dth place!", hiscorePlace + 1);
+            snprintf(buf, size, "You're in %dth place!", v.place + 1);
             return;
         }
     case 2:
@@ -156,7 +160,7 @@ void formatMessage(char *buf, std::size_t size, int id)
         snprintf(buf, size, cash ? "Diet Pill purchased!" : "You ate the Diet Pill!");
         return;
     case 4:
-        snprintf(buf, size, "%d more to go...", 3 - bombParts);
+        snprintf(buf, size, "%d more to go...", 3 - v.bombParts);
         return;
     case 5:
         snprintf(buf, size, "Bomb assembled!");
@@ -177,10 +181,10 @@ void formatMessage(char *buf, std::size_t size, int id)
         snprintf(buf, size, "You got a Shield!");
         return;
     case 11:
-        snprintf(buf, size, "Tailbite: %dpts", messagePoints);
+        snprintf(buf, size, "Tailbite: %dpts", v.points);
         return;
     case 12:
-        snprintf(buf, size, "Megafood: %dpts", messagePoints);
+        snprintf(buf, size, "Megafood: %dpts", v.points);
         return;
     case 13:
         snprintf(buf, size, "Power to Reverse!");
@@ -201,7 +205,7 @@ void formatMessage(char *buf, std::size_t size, int id)
         snprintf(buf, size, "FPS Counter disabled");
         return;
     case 21:
-        snprintf(buf, size, extraLives == 1 ? "Two lives left!" : "One life left!");
+        snprintf(buf, size, v.extraLives == 1 ? "Two lives left!" : "One life left!");
         return;
     case 22:
         snprintf(buf, size, "Life purchased!");
@@ -214,6 +218,36 @@ void formatMessage(char *buf, std::size_t size, int id)
             buf[0] = '\0';
         return;
     }
+}
+
+// The largest numbers the centre texts show in a game: a clock of 99 hours
+// and five-digit points.
+constexpr int WIDEST_SECONDS = 99 * 3600 + 59 * 60 + 59;
+constexpr int WIDEST_POINTS = 99999;
+constexpr int LAST_MESSAGE_ID = 23;
+
+} // namespace
+
+void formatMessage(char *buf, std::size_t size, int id)
+{
+    const MessageValues now = {gameModeId() == MODE_DELUXE_CASH, hiscorePlace, bombParts, messagePoints,
+                               extraLives, playSeconds.load()};
+    formatMessageOf(buf, size, id, now);
+}
+
+int widestMessageWidth(const FONT *f)
+{
+    int widest = 0;
+    char text[64];
+    for (int id = 0; id <= LAST_MESSAGE_ID; ++id)
+        for (bool cash : {false, true})
+            for (int place = 0; place <= HISCORE_ROWS; ++place)
+                for (int n = 0; n <= 2; ++n) {
+                    formatMessageOf(text, sizeof text, id,
+                                    MessageValues{cash, place, n, WIDEST_POINTS, n, WIDEST_SECONDS});
+                    widest = std::max(widest, text_length(f, text));
+                }
+    return widest;
 }
 
 void drawStatusLabels()
@@ -244,9 +278,9 @@ void drawStatusLine()
         youShown = true;
     }
 
-    // The centre text is centred on SCREEN_W/2 - 8 but drawn into its own
-    // strip, so a long message is clipped to the area that gets cleared and
-    // copied instead of spilling over the score digits.
+    // The centre text is centred on SCREEN_W/2 - 8 in a strip as wide as the
+    // widest of them, so every message shows whole and the next clearing
+    // takes all of it away.
     char text[64];
     formatMessage(text, sizeof text, message);
     const int centre = playScreenW() / 2 - 8 - statusbar2->x_ofs;

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+struct FONT;
+
 // State of the item bar kept from one frame to the next for the whole run.
 extern bool multiplierIconVisible; // the multiplier icon is in its visible phase
 extern int multiplierBlinkTimer;   // frame ticks left in the current blink phase
@@ -23,3 +25,7 @@ void drawStatusLabels();
 // Writes the centre text of message `id` (0 = the play clock) into buf,
 // always terminated. Used by drawStatusLine; unknown ids give "".
 void formatMessage(char *buf, std::size_t size, int id);
+
+// The width in `f` of the widest centre text any game can show: the width of
+// the strip that holds them.
+int widestMessageWidth(const FONT *f);

@@ -204,7 +204,9 @@ int parseHiscores(const unsigned char* data, std::size_t size, HiscoreList** hea
             *head = list;
         last = list;
     }
-    return HISCORE_LOAD_OK;
+    // Our writer ends the data with the last counted list; anything after it
+    // means the count itself was damaged, and the lists beyond it are real.
+    return at == size ? HISCORE_LOAD_OK : HISCORE_NOT_HOF;
 }
 
 int loadHiscores(const char* fileName)
@@ -236,6 +238,13 @@ int loadHiscores(const char* fileName)
                         break;
                 }
                 bytes.resize(HISCORE_HEADER_SIZE + have);
+                // One byte past the counted lists is enough to tell the
+                // parser that the count is short of what the file holds.
+                if (have == wanted) {
+                    unsigned char more;
+                    if (pack_fread(&more, 1, f.get()) == 1)
+                        bytes.push_back(more);
+                }
             }
         }
     }

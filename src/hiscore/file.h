@@ -44,8 +44,8 @@ int saveHiscoresPair(const char* file1, const char* file2);
 
 // Appends the lists of the file to `hiscoreLists` (the caller empties it
 // first). 0, HISCORE_CANNOT_OPEN, HISCORE_NOT_HOF or HISCORE_BAD_VERSION.
-// Data that end before the last list is complete keep the complete lists
-// and give HISCORE_NOT_HOF.
+// Data that end before the last list is complete, or go on after it, keep
+// the complete counted lists and give HISCORE_NOT_HOF.
 int loadHiscores(const char* fileName);
 
 // The byte stream inside the packed file, without the game library: the

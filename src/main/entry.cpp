@@ -116,6 +116,7 @@ void initSubsystems() {
         joystickInstalled = 0;
         info("No joysticks detected.");
     }
+    checkDeviceSetting();
 
     loadStatistics();
     initSound();

@@ -104,6 +104,15 @@ void forEachEntry(F f) {
     }
 }
 
+void useDefaultFor(const Entry& e, const char* source) {
+    if (vemo::logFile) {
+        vemo::logFile->warning("Setting " + std::string(e.section) + "/" + e.key + " = " +
+                               std::to_string(settings.*e.number) + " in " + source +
+                               " is out of range. Using " + std::to_string(e.defaultValue) + ".");
+    }
+    settings.*e.number = e.defaultValue;
+}
+
 }  // namespace
 
 bool isValidKeyCode(int code) { return code >= 1 && code < KEY_MAX; }
@@ -117,15 +126,16 @@ void useDefaultKeys() {
 void checkSettingRanges(const char* source) {
     for (const Entry& e : schema) {
         if (!e.number || inRange(e.range, settings.*e.number)) continue;
-        if (vemo::logFile) {
-            vemo::logFile->warning("Setting " + std::string(e.section) + "/" + e.key + " = " +
-                                   std::to_string(settings.*e.number) + " in " + source +
-                                   " is out of range. Using " + std::to_string(e.defaultValue) +
-                                   ".");
-        }
-        settings.*e.number = e.defaultValue;
+        useDefaultFor(e, source);
     }
     lastEntryName[LAST_ENTRY_NAME_SIZE - 1] = '\0';
+}
+
+void checkDeviceSetting() {
+    const int found = joystickInstalled ? num_joysticks : 0;
+    if (settings.device >= 0 && settings.device <= found) return;
+    for (const Entry& e : schema)
+        if (e.range == Range::Device) useDefaultFor(e, "tarnix.cfg");
 }
 
 void readSettings() {

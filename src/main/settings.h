@@ -55,3 +55,6 @@ void writeSettings();
 // Brings every setting into its range; a value outside it becomes its default
 // and gives a warning line naming `source` (the file it came from).
 void checkSettingRanges(const char* source);
+// Once the joysticks are counted: a "Device" that names no joystick found
+// becomes the keyboard, with a warning line.
+void checkDeviceSetting();

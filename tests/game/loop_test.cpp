@@ -201,4 +201,44 @@ TEST_F(GameTest, GameOverTickSkipsTheStatusLine)
     EXPECT_EQ(hiscorePlace, 1);  // the place is not moved on the last tick
 }
 
+// The survival point of the last second can come after the last status-line
+// update: the place a game ends with is the one its final score earns.
+TEST_F(GameTest, TheGameEndsWithThePlaceOfItsFinalScore)
+{
+    struct Case {
+        const char *what;
+        int filled;          // entries with scores, from 1000 down in steps of 500 then 1
+        uint32_t scoreBefore;
+        int placeBefore, placeAfter;
+    };
+    const Case cases[] = {
+        {"passes the entry above", 2, 500, 2, 1},
+        {"passes the last entry of a full list", HISCORE_ROWS, 1, HISCORE_ROWS, HISCORE_ROWS - 1},
+        {"ties the entry above", 3, 498, 3, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startGame(MODE_DELUXE);
+        installGameTimers();
+        for (int i = 0; i < HISCORE_ROWS; ++i)
+            currentHiscoreList->entries[i].score = 0;
+        // 1000, 500, then scores that fall by one down to a full list's 2.
+        for (int i = 0; i < c.filled; ++i)
+            currentHiscoreList->entries[i].score = i == 0 ? 1000 : i == 1 ? 500 : uint32_t(500 - i + 1);
+        if (c.filled == HISCORE_ROWS)
+            currentHiscoreList->entries[HISCORE_ROWS - 1].score = 1;
+        score = c.scoreBefore;
+        hiscorePlace = c.placeBefore;
+        updateStatusLine();
+        ASSERT_EQ(hiscorePlace, c.placeBefore);
+        // The 1 Hz timer adds its point before the timers are gone.
+        addSurvivalScore();
+        ASSERT_EQ(score.load(), c.scoreBefore + 1);
+        endGameTimers();
+        EXPECT_FALSE(gameTimersInstalled);
+        EXPECT_TRUE(installedTimers.empty());
+        EXPECT_EQ(hiscorePlace, c.placeAfter);
+    }
+}
+
 }  // namespace

@@ -241,4 +241,42 @@ TEST_F(GameHiscoreFile, AnUnreadableFileIsKeptAsideBeforeTheShutDownSaves)
     freeHiscoreLists(lists);
 }
 
+// Our writer leaves no byte after the counted lists, so bytes left over mean
+// a damaged header (a count cut by a flipped bit, say): the rows beyond the
+// count are still in the file and must not be lost to the shut-down's save.
+TEST_F(GameHiscoreFile, BytesAfterTheCountedListsKeepTheFileAside)
+{
+    HiscoreList* lists = fullList(0, 0, false, 3, 2, 1000);
+    fullList(1, 0, false, 3, 2, 2000, lists);
+    fullList(2, 0, false, 3, 2, 3000, lists);
+    std::vector<unsigned char> whole;
+    ASSERT_TRUE(serializeHiscores(lists, 0, whole));
+
+    struct Case { const char* what; unsigned count; std::size_t extraBytes; };
+    for (const Case& c : {Case{"count 0 of 3", 0, 0}, Case{"count 1 of 3", 1, 0},
+                          Case{"count 2 of 3", 2, 0}, Case{"one byte more", 3, 1},
+                          Case{"a list more than counted", 3, HISCORE_LIST_SIZE_V11}}) {
+        std::vector<unsigned char> bytes = whole;
+        bytes[17] = static_cast<unsigned char>(c.count);
+        bytes[18] = 0;
+        bytes.insert(bytes.end(), c.extraBytes, 0x42);
+        writeProtected(path, bytes);
+        const std::vector<unsigned char> packed = readBytes(path);
+        std::remove((path + ".unreadable").c_str());
+
+        HiscoreList* read = nullptr;
+        EXPECT_EQ(load(path, &read), HISCORE_NOT_HOF) << c.what;
+        freeHiscoreLists(read);
+
+        initHiscores();
+        EXPECT_FALSE(exists(path.c_str())) << c.what;
+        EXPECT_EQ(readBytes(path + ".unreadable"), packed) << c.what;
+        // The counted lists are what the game goes on with.
+        EXPECT_EQ(chainLength(hiscoreLists), int(c.count)) << c.what;
+        freeHiscoreLists(hiscoreLists);
+        hiscoreLists = nullptr;
+    }
+    freeHiscoreLists(lists);
+}
+
 } // namespace

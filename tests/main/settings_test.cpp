@@ -3,6 +3,7 @@
 // from the old "config.dat".
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -198,6 +199,22 @@ TEST_F(SettingsTest, LongLastEntryNameIsCutTo29Characters) {
     EXPECT_NE(written.find("Last Entry Name = " + std::string(29, 'n') + "\n"), std::string::npos);
 }
 
+TEST_F(SettingsTest, ANameHoldingSlashesOrBracketsComesBackAtTheNextStart) {
+    for (const char* name : {"Ann//Bob", "http://x", "a // b", "//", "[Ann] = // x", "/ / /",
+                             "abcdefghijklmnopqrstuvw // //"}) {
+        SCOPED_TRACE(name);
+        loadSettings();
+        std::snprintf(lastEntryName, LAST_ENTRY_NAME_SIZE, "%s", name);
+        writeSettings();
+        configFile.save("");
+        configFile.resetAll();
+        loadSettings();
+        EXPECT_STREQ(lastEntryName, name);
+        // And the entries after it are still where they belong.
+        EXPECT_EQ(settings.dateFormat, 1);
+    }
+}
+
 TEST_F(SettingsTest, UseDefaultsRestoresKeysDeviceSteeringAndName) {
     writeText(settingsFile(),
               "[Controls]\nDevice = 1\nSteering = 1\nLeft = 30\nBuy Life = 31\n"
@@ -311,6 +328,34 @@ TEST_F(SettingsTest, OldFileNameWithoutNulGivesItsFirst29Characters) {
     ASSERT_TRUE(loadOldSettings());
     EXPECT_EQ(std::strlen(lastEntryName), 29u);
     EXPECT_EQ(std::string(lastEntryName), std::string("abcdefghijklmnopqrstuvwxyzabc"));
+}
+
+// "Device" names a joystick found at start-up, or the keyboard (0).
+TEST_F(SettingsTest, DeviceIsCheckedAgainstTheJoysticksFound) {
+    struct Case { int installed, joysticks; const char* value; int device; bool warned; };
+    const Case cases[] = {
+        {0, 0, "0", 0, false}, {0, 0, "1", 0, true},  {0, 0, "3", 0, true},
+        {1, 2, "2", 2, false}, {1, 2, "3", 0, true},  {1, 1, "1", 1, false},
+        {1, 1, "8", 0, true},  {1, 2, "-1", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Device = ") + c.value + " with " + std::to_string(c.joysticks) + " joysticks");
+        configFile.resetAll();
+        writeText(settingsFile(), std::string("[Controls]\nDevice = ") + c.value + "\n");
+        openTestLog(folder.path());
+        loadSettings();
+        joystickInstalled = c.installed;
+        num_joysticks = c.joysticks;
+        checkDeviceSetting();
+        EXPECT_EQ(settings.device, c.device);
+        int warnings = 0;
+        for (const std::string& line : logLines())
+            warnings += line.find("Warning-> Setting Controls/Device = " + std::string(c.value) +
+                                  " in tarnix.cfg is out of range. Using 0.") != std::string::npos;
+        EXPECT_EQ(warnings, c.warned ? 1 : 0);
+    }
+    joystickInstalled = 0;
+    num_joysticks = 0;
 }
 
 TEST_F(SettingsTest, OldFileDeviceIsKeptOnlyForAJoystickThatExists) {

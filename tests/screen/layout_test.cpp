@@ -1,5 +1,6 @@
 // The play screen's sub-bitmaps and background, laid out from the text font.
 #include "game/layout.h"
+#include "game/statusline.h"
 
 #include "headless.h"
 #include "media.h"
@@ -53,9 +54,11 @@ TEST_P(Layout, StatusStripsFollowTheTextFontsWidths)
     // The fake font is proportional, so each sample text has its own width.
     ASSERT_NE(width("Score:"), width("000000"));
     const int digits = width("000000");
-    const int centre = width("You're in the Hall of Fame!");
+    // The centre strip holds the widest centre text whole, centred on 312.
+    const int centre = widestMessageWidth(media->textFont()) + 2;
+    EXPECT_GE(centre, width("Game paused (press a key...)") + 2);
     EXPECT_EQ(placeOf(statusbar1), (Rect{width("Score:"), 0, digits, 16}));
-    EXPECT_EQ(placeOf(statusbar2), (Rect{320 - centre / 2 - 9, 0, centre, 16}));
+    EXPECT_EQ(placeOf(statusbar2), (Rect{312 - centre / 2, 0, centre, 16}));
     EXPECT_EQ(placeOf(statusbar3), (Rect{640 - digits, 0, digits, 16}));
     EXPECT_EQ(placeOf(statusbar4), (Rect{640 - width("00):000000"), 0, width("00"), 16}));
 }

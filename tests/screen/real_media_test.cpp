@@ -1,6 +1,7 @@
 // The game's own datafiles, as the media maker builds them, hold what the
 // play screen takes from them by index, and the layout follows their font.
 #include "game/layout.h"
+#include "game/statusline.h"
 
 #include "headless.h"
 
@@ -85,7 +86,10 @@ TEST_F(RealMedia, TheStatusStripsAreLaidOutFromTheTextFont)
     auto w = [f](const char *s) { return text_length(f, s); };
     EXPECT_EQ(statusbar1->x_ofs, w("Score:"));
     EXPECT_EQ(statusbar1->w, w("000000"));
-    EXPECT_EQ(statusbar2->x_ofs, 320 - w("You're in the Hall of Fame!") / 2 - 9);
+    // The pause message is the widest centre text in the game's font.
+    EXPECT_EQ(widestMessageWidth(f), w("Game paused (press a key...)"));
+    EXPECT_EQ(statusbar2->w, w("Game paused (press a key...)") + 2);
+    EXPECT_EQ(statusbar2->x_ofs, 312 - statusbar2->w / 2);
     EXPECT_EQ(statusbar3->x_ofs, 640 - w("000000"));
     EXPECT_EQ(statusbar4->x_ofs, 640 - w("00):000000"));
     EXPECT_EQ(statusbar4->w, w("00"));

@@ -3,6 +3,7 @@
 
 #include "playscreen.h"
 
+#include "game/draw.h"
 #include "game/items.h"
 #include "game/layout.h"
 #include "game/loop.h"
@@ -184,32 +185,58 @@ TEST_F(StatusLine, ALongScoreIsPrintedInFullAndItsLeadingDigitsCutOff)
     EXPECT_TRUE(stripShows(statusbar1, "4000000000", true));
 }
 
-TEST_F(StatusLine, TheLongPauseMessageStaysInsideItsStrip)
+TEST_F(StatusLine, TheLongPauseMessageShowsWholeAndLeavesNothingWhenItEnds)
 {
     const FONT *f = play->media().textFont();
-    ASSERT_GT(text_length(f, "Game paused (press a key...)"), statusbar2->w);
-    rectfill(screenBitmap, 0, 0, 639, 15, makecol(9, 9, 9));
+    const char *pause = "Game paused (press a key...)";
+    const int grey = makecol(9, 9, 9);
+    rectfill(screenBitmap, 0, 0, 639, 15, grey);
     for (int i = 1; i < 255; ++i)
         messagePalette[i] = RGB{0, 63, 63, 0};
     message = MSG_PAUSE;
     drawStatusLine();
-    int outside = 0, inside = 0;
+
+    // The whole text, as it looks drawn on its own centred on 312.
+    BITMAP *alone = create_bitmap(640, 16);
+    clear_to_color(alone, grey);
+    select_palette(messagePalette);
+    textout_centre_ex(alone, f, pause, 312, 0, -1, _textmode);
+    unselect_palette();
+    const int left = 312 - text_length(f, pause) / 2;
+    int differ = 0, ink = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = left; x < left + text_length(f, pause); ++x) {
+            differ += getpixel(screenBitmap, x, y) != getpixel(alone, x, y);
+            ink += getpixel(alone, x, y) != 0;
+        }
+    destroy_bitmap(alone);
+    EXPECT_GT(ink, 0);
+    EXPECT_EQ(differ, 0);
+
+    // The pause screen shows the whole back buffer; the message then fades
+    // out frame by frame and the clock takes its place.
+    blit(screenBitmap, screen, 0, 0, 0, 0, 640, 16);
+    for (int i = 1; i < 255; ++i)
+        messagePalette[i] = RGB{0, 0, 0, 0};
+    drawStatusLine();
+    updateScreen();
+    message = 0;
+    drawStatusLine();
+    updateScreen();
+    const int clockW = text_length(f, "00:00:00");
+    int leftOver = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 640; ++x) {
-            bool inStrip = x >= statusbar2->x_ofs && x < statusbar2->x_ofs + statusbar2->w;
             bool inOtherStrip = false;
             for (BITMAP *s : {statusbar1, statusbar3, statusbar4})
                 inOtherStrip |= x >= s->x_ofs && x < s->x_ofs + s->w;
-            if (inOtherStrip)
+            const bool inClock = x >= 312 - clockW / 2 && x < 312 - clockW / 2 + clockW;
+            if (inOtherStrip || inClock)
                 continue;
-            int p = getpixel(screenBitmap, x, y);
-            if (inStrip)
-                inside += p != makecol(9, 9, 9);
-            else
-                outside += p != makecol(9, 9, 9);
+            const int p = getpixel(screen, x, y);
+            leftOver += p != grey && p != 0;
         }
-    EXPECT_GT(inside, 0);
-    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(leftOver, 0);
 }
 
 TEST_F(StatusLine, ACentreMessageIsCentredInTheFadingPaletteAndThePaletteRestored)

@@ -196,6 +196,17 @@ TEST_F(StatisticsTest, DatesShowInTheOrderOfTheSetting) {
     EXPECT_STREQ(first, "1999.12.31");  // one buffer, overwritten by the next call
 }
 
+// A stored date shorter than dd.mm.yyyy (a damaged or hand-made file) has no
+// fields to reorder: it shows as it is, in every order.
+TEST_F(StatisticsTest, AShortDateShowsAsStored) {
+    for (const char* date : {"", "3.2.2003", "03.02.03", "03.02", "123456789"}) {
+        for (int format : {0, 1, 2}) {
+            settings.dateFormat = format;
+            EXPECT_STREQ(formatDate(date), date) << "'" << date << "' in format " << format;
+        }
+    }
+}
+
 namespace {
 
 // Rows of `b` from `top` to `bottom` (exclusive) that hold a pixel other than `background`.

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "ConfigFile.h"
 #include "LogFile.h"
+#include "stringutil.h"
 #include "support.h"
 
 using namespace vemotest;
@@ -152,7 +154,17 @@ TEST(ConfigLoad, EachLineAndItsEffect)
         {"[Graphics]\nBPP =\n", "", "player", "200", {}},
         {"[Graphics]\n\tName\t=\t x y \t\n", "32", "x y", "200", {}},
         {"[Graphics]\nBPP = 1\nBPP = 2\n", "2", "player", "200", {}},
-        {"[Graphics]\nName = a//b\n", "32", "a", "200", {}},
+        // "//" starts a comment at the start of a line or after a blank; the
+        // last such one counts, so a value may hold "//" and end with " //".
+        {"[Graphics]\nName = a//b\n", "32", "a//b", "200", {}},
+        {"[Graphics]\nName = http://x\n", "32", "http://x", "200", {}},
+        {"[Graphics]\nName = a // b\n", "32", "a", "200", {}},
+        {"[Graphics]\nName = a\t// b\n", "32", "a", "200", {}},
+        {"[Graphics]\nName = a // b //\n", "32", "a // b", "200", {}},
+        {"[Graphics]\nName = // //\n", "32", "//", "200", {}},
+        {"[Graphics]\nName = //\n", "32", "", "200", {}},
+        {"[Graphics]\n  // Name = x\n", "32", "player", "200", {}},
+        {"[Graphics]\nName = a//b // see http://x\n", "32", "a//b", "200", {}},
         {"[Graphics]\nName = a]b\n", "32", "a]b", "200", {}},
         // A value holding '[' reads back as written: only a line that starts
         // with '[' names a section.
@@ -172,6 +184,9 @@ TEST(ConfigLoad, EachLineAndItsEffect)
         {"[Sound]\nVolume=1\n[Graphics]\nBPP=24", "24", "player", "1", {}},
         // Windows line ends read the same as ours.
         {"[Graphics]\r\nBPP = 24\r\nName = Ann\r\n", "24", "Ann", "200", {}},
+        // And so do old Mac ones, a lone carriage return, even mixed.
+        {"// header\r[Graphics]\rBPP = 24\rName = Ann\r", "24", "Ann", "200", {}},
+        {"[Graphics]\rBPP = 24\r\r\nName = Ann\n[Sound]\r\nVolume = 3", "24", "Ann", "3", {}},
         {"", "32", "player", "200", {}},
     };
     for (const Case& c : cases) {
@@ -240,4 +255,73 @@ TEST(ConfigRoundTrip, SavedFileReadsBackToTheSameValues)
     for (const auto& v : values)
         EXPECT_EQ(again.getString(v.section, v.entry), v.value) << v.entry;
     EXPECT_TRUE(log.lines().empty());
+}
+
+// Every name the hall of fame's name entry takes (printable characters 32 to
+// 126, at most 29 of them) is saved and read back as typed; only blanks at
+// either end are lost, as for every value of the file.
+TEST(ConfigRoundTrip, EveryPrintableNameReadsBackAsTyped)
+{
+    std::vector<std::string> names;
+    for (char c = 32; c <= 126; ++c) {
+        names.push_back(std::string(1, c));
+        names.push_back(std::string(29, c));
+        for (char d = 32; d <= 126; ++d)
+            names.push_back(std::string("a") + c + d + "b");
+    }
+    // Blanks and slashes in every order up to six long, where "//" and
+    // comments meet.
+    std::vector<std::string> mixed = {""};
+    for (int length = 1; length <= 6; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& m : mixed)
+            if (int(m.size()) == length - 1)
+                for (char c : {' ', '/', 'x', '='})
+                    longer.push_back(m + c);
+        mixed.insert(mixed.end(), longer.begin(), longer.end());
+    }
+    names.insert(names.end(), mixed.begin(), mixed.end());
+    for (const char* n : {"Ann//Bob", "http://x", "a // b", "a //", "[Ann] // x", "// note", "x \t// y",
+                          "/ / / / / / / / / / / / / / /", "a//b // c //"})
+        names.push_back(n);
+
+    TempDir dir;
+    auto registerAll = [&](vemo::ConfigFile& config) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            config.addEntry("Highscores", "Name " + std::to_string(i), "", "");
+    };
+    {
+        vemo::ConfigFile config(dir.file("tarnix.cfg"), GAME_HEADER);
+        registerAll(config);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            config.setString("Highscores", "Name " + std::to_string(i), names[i]);
+    }
+    vemo::ConfigFile again(dir.file("tarnix.cfg"), GAME_HEADER);
+    registerAll(again);
+    TestLog log;
+    ASSERT_TRUE(again.load(""));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(again.getString("Highscores", "Name " + std::to_string(i)), vemo::trim(names[i]))
+            << "'" << names[i] << "'";
+    EXPECT_TRUE(log.lines().empty());
+}
+
+// A value that holds no comment-like "//" is written exactly as before, so
+// files stay as they were; one that does ends with an empty comment.
+TEST(ConfigSave, OnlyValuesThatLookCommentedGetAnEmptyComment)
+{
+    const struct { const char* value; const char* comment; const char* line; } cases[] = {
+        {"Ann", "", "Name = Ann\n"},
+        {"Ann//Bob", "", "Name = Ann//Bob\n"},
+        {"a // b", "", "Name = a // b //\n"},
+        {"//", "", "Name = // //\n"},
+        {"a // b", "note", "Name = a // b // note\n"},
+    };
+    for (const auto& c : cases) {
+        vemo::ConfigSection section("S");
+        section.addEntry("Name", c.value, c.comment);
+        std::ostringstream out;
+        section.write(out);
+        EXPECT_EQ(out.str(), std::string("[S]\n") + c.line) << c.value;
+    }
 }
