@@ -39,6 +39,7 @@ new_run_dir() {
     cp "$TARNIX_RUNTIME_DIR/tarnix" "$RUN/"
     [ -d "$TARNIX_RUNTIME_DIR/data" ] && ln -s "$TARNIX_RUNTIME_DIR/data" "$RUN/data"
     [ -d "$TARNIX_RUNTIME_DIR/midi" ] && ln -s "$TARNIX_RUNTIME_DIR/midi" "$RUN/midi"
+    [ -f "$TARNIX_RUNTIME_DIR/patches.dat" ] && ln -s "$TARNIX_RUNTIME_DIR/patches.dat" "$RUN/patches.dat"
     return 0
 }
 
