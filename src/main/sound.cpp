@@ -33,6 +33,8 @@ void loadSoundEffects() {
                    "Loading sfx.dat.");
 }
 
+void warnAllegroError() { vemo::logFile->warning(std::string("Allegro error: ") + allegro_error); }
+
 }  // namespace
 
 const char* soundConfigText(bool reverseStereo) {
@@ -60,15 +62,18 @@ void initSound() {
     info("Installing digital sound and MIDI drivers.");
     if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0) {
         soundInstalled = true;
-        midiInstalled = true;
+        // With no MIDI device that works the library settles for its silent
+        // driver and still reports success: that is no music to the player.
+        midiInstalled = midi_driver && midi_driver->id != MIDI_NONE;
+        if (!midiInstalled) warnAllegroError();
     } else {
-        vemo::logFile->warning(std::string("Allegro error: ") + allegro_error);
+        warnAllegroError();
         if (std::strstr(allegro_error, "MIDI")) {
             midiInstalled = false;
             if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0) {
                 soundInstalled = true;
             } else {
-                vemo::logFile->warning(std::string("Allegro error: ") + allegro_error);
+                warnAllegroError();
                 soundInstalled = false;
             }
         } else {
