@@ -265,3 +265,53 @@ back_to_main_menu() {
     done
     fail "the main menu did not come back after the game"
 }
+
+# --- Recording what the game plays ---
+
+BYTES_PER_SECOND=176400        # 44100 Hz, 16 bits, 2 channels
+
+# write_alsa_config: the sound card of a run: ALSA's default device writes
+# everything played to $RUN/sound.raw, in real time (pv paces it), over the
+# null device. The run uses it with ALSA_CONFIG_PATH="$RUN/asound.conf".
+write_alsa_config() {
+    cat > "$RUN/asound.conf" <<EOF
+pcm.null {
+    type null
+}
+pcm.record {
+    type file
+    slave.pcm "null"
+    file "|pv -q -L $BYTES_PER_SECOND -B 8192 > $RUN/sound.raw"
+    format "raw"
+}
+pcm.!default {
+    type plug
+    slave {
+        pcm "record"
+        format S16_LE
+        rate 44100
+        channels 2
+    }
+}
+EOF
+}
+
+# now_second: the second of the recording being written now
+now_second() {
+    local size
+    size=$(stat -c %s "$RUN/sound.raw" 2>/dev/null || echo 0)
+    echo $((size / BYTES_PER_SECOND))
+}
+
+# rms SECOND: the loudness of that second of the recording
+rms() {
+    sox -t raw -r 44100 -e signed -b 16 -c 2 "$RUN/sound.raw" -n trim "$1" 1 stat 2>&1 |
+        awk '/^RMS +amplitude/ {print $3}'
+}
+
+# loudness FROM TO: the RMS of each second, for the failure text
+loudness() {
+    local s out=""
+    for s in $(seq "$1" "$2"); do out+="$s:$(rms "$s") "; done
+    echo "$out"
+}

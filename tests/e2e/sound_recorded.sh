@@ -13,56 +13,11 @@ command -v sox >/dev/null || fail "sox is needed (apt-get install sox)"
 command -v pv >/dev/null || fail "pv is needed (apt-get install pv)"
 [ -f "$TARNIX_RUNTIME_DIR/patches.dat" ] || fail "the build made no patches.dat"
 
-BYTES_PER_SECOND=176400        # 44100 Hz, 16 bits, 2 channels
 FLOOR=0.002                    # RMS of a second that a player hears as sound
-
-# The sound card of the test: everything played ends up in $RUN/sound.raw.
-write_alsa_config() {
-    cat > "$RUN/asound.conf" <<EOF
-pcm.null {
-    type null
-}
-pcm.record {
-    type file
-    slave.pcm "null"
-    file "|pv -q -L $BYTES_PER_SECOND -B 8192 > $RUN/sound.raw"
-    format "raw"
-}
-pcm.!default {
-    type plug
-    slave {
-        pcm "record"
-        format S16_LE
-        rate 44100
-        channels 2
-    }
-}
-EOF
-}
-
-# now_second: the second of the recording being written now
-now_second() {
-    local size
-    size=$(stat -c %s "$RUN/sound.raw" 2>/dev/null || echo 0)
-    echo $((size / BYTES_PER_SECOND))
-}
-
-# rms SECOND: the loudness of that second of the recording
-rms() {
-    sox -t raw -r 44100 -e signed -b 16 -c 2 "$RUN/sound.raw" -n trim "$1" 1 stat 2>&1 |
-        awk '/^RMS +amplitude/ {print $3}'
-}
 
 # louder SECOND: true when that second is above the floor
 louder() {
     awk -v v="$(rms "$1")" -v f="$FLOOR" 'BEGIN {exit !(v + 0 > f)}'
-}
-
-# loudness FROM TO: the RMS of each second, for the failure text
-loudness() {
-    local s out=""
-    for s in $(seq "$1" "$2"); do out+="$s:$(rms "$s") "; done
-    echo "$out"
 }
 
 # start_to_menu: starts the game and waits until its main menu takes keys.
