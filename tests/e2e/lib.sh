@@ -242,6 +242,17 @@ wait_keys_reach_menu() {
     fail "the menu never took a key"
 }
 
+# start_to_menu ARGS...: starts the game (with a fresh log) and waits until
+# its main menu shows and takes keys.
+start_to_menu() {
+    rm -f "$RUN/tarnix.log"
+    start_game -w "$@"
+    wait_window
+    wait_log "Opening menu: Main." 30
+    wait_stable_screen
+    wait_keys_reach_menu
+}
+
 # back_to_main_menu NAME [SECONDS]: after a game has ended, answers the name
 # entry with NAME when it comes, leaves the hall of fame and returns once the
 # main menu shows again (remember_menu_title must have run).

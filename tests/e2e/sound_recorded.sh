@@ -20,16 +20,6 @@ louder() {
     awk -v v="$(rms "$1")" -v f="$FLOOR" 'BEGIN {exit !(v + 0 > f)}'
 }
 
-# start_to_menu: starts the game and waits until its main menu takes keys.
-start_to_menu() {
-    rm -f "$RUN/tarnix.log"
-    start_game -w
-    wait_window
-    wait_log "Opening menu: Main." 30
-    wait_stable_screen
-    wait_keys_reach_menu
-}
-
 # One case: NAME PATCHES(yes/no) MIDI_LOG MIDI_VOLUME_AFTER REVERSE_AFTER
 run_case() {
     local name=$1 patches=$2 midi_log=$3 midi_after=$4 reverse_after=$5

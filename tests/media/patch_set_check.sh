@@ -14,11 +14,14 @@ status=0
 # check NAME EXPECTED_TEXT EXCLUDE_PATTERN: freepats without the patches
 # whose path matches the pattern must fail, saying EXPECTED_TEXT.
 check() {
-    local name=$1 expected=$2 exclude=$3 dir=$work/$1 rc=0 f rel
-    mkdir -p "$dir/Tone_000" "$dir/Drum_000"
-    for f in "$PATCHES"/Tone_000/*.pat "$PATCHES"/Drum_000/*.pat; do
-        rel=${f#"$PATCHES"/}
-        [[ $rel =~ $exclude ]] || ln -s "$f" "$dir/$rel"
+    local name=$1 expected=$2 exclude=$3 dir=$work/$1 rc=0 f kind kept
+    for kind in Tone_000 Drum_000; do
+        mkdir -p "$dir/$kind"
+        kept=()
+        for f in "$PATCHES/$kind"/*.pat; do
+            [[ $kind/${f##*/} =~ $exclude ]] || kept+=("$f")
+        done
+        [ ${#kept[@]} = 0 ] || ln -s -t "$dir/$kind" "${kept[@]}"
     done
     bash "$MAKER" "$dir" "$dir/index" "$dir/patches.dat" "${TUNES[@]}" >"$dir/out" 2>&1 || rc=$?
     if [ "$rc" = 0 ]; then
