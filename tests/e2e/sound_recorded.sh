@@ -3,7 +3,7 @@
 # default PCM is ALSA's file plugin, paced to real time by pv, over the null
 # device) and sox measures it second by second. Two cases:
 #   patches  the patch set beside the game: the software synthesiser plays,
-#            no second of a game is silent, the menu's effects are heard, and
+#            no second of a game is silent, the eating sound is heard, and
 #            both music items of the options menu can be changed;
 #   none     no patch set and no MIDI device: the game says it has no MIDI
 #            driver, loads no tune, and the options menu skips both music
@@ -30,7 +30,8 @@ run_case() {
     printf '[Sound]\nMIDI Volume = 200\n' > "$RUN/tarnix.cfg"
     export ALSA_CONFIG_PATH="$RUN/asound.conf"
 
-    # The effects: the menu plays one at each step (the menus have no music).
+    # The effects: Up and Down in a menu play the sample the snake plays
+    # when it eats, and the menus have no music over it.
     start_to_menu
     menu_from=$(now_second)
     tap Down Up Down Up Down Up Down Up
