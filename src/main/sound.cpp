@@ -33,6 +33,20 @@ void loadSoundEffects() {
                    "Loading sfx.dat.");
 }
 
+// The library's software synthesiser plays the tunes wherever a patch set is
+// at hand: the player's own ("patches" in allegro.cfg) or the one built beside
+// the game. Left to itself the library picks the raw MIDI port first, which is
+// silent without a synthesiser behind it. A MIDI card named in the player's
+// allegro.cfg still wins: autodetection reads it.
+int midiCardWanted() {
+    if (get_config_id("sound", "midi_card", MIDI_AUTODETECT) != MIDI_AUTODETECT) return MIDI_AUTODETECT;
+    const char* patches = get_config_string("sound", "patches", nullptr);
+    if ((patches && *patches) || exists(vemo::fixFileName("patches.dat").c_str())) return MIDI_DIGMID;
+    return MIDI_AUTODETECT;
+}
+
+void warnAllegroError() { vemo::logFile->warning(std::string("Allegro error: ") + allegro_error); }
+
 }  // namespace
 
 const char* soundConfigText(bool reverseStereo) {
@@ -58,17 +72,28 @@ void initSound() {
     reserve_voices(6, -1);
 
     info("Installing digital sound and MIDI drivers.");
-    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) == 0) {
+    const int midiCard = midiCardWanted();
+    int result = install_sound(DIGI_AUTODETECT, midiCard, nullptr);
+    if (result != 0 && midiCard != MIDI_AUTODETECT) {
+        // The synthesiser would not start (no digital voices, say): the
+        // library's own choice of drivers then.
+        warnAllegroError();
+        result = install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr);
+    }
+    if (result == 0) {
         soundInstalled = true;
-        midiInstalled = true;
+        // With no MIDI device that works the library settles for its silent
+        // driver and still reports success: that is no music to the player.
+        midiInstalled = midi_driver && midi_driver->id != MIDI_NONE;
+        if (!midiInstalled) warnAllegroError();
     } else {
-        vemo::logFile->warning(std::string("Allegro error: ") + allegro_error);
+        warnAllegroError();
         if (std::strstr(allegro_error, "MIDI")) {
             midiInstalled = false;
             if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) == 0) {
                 soundInstalled = true;
             } else {
-                vemo::logFile->warning(std::string("Allegro error: ") + allegro_error);
+                warnAllegroError();
                 soundInstalled = false;
             }
         } else {

@@ -39,6 +39,7 @@ new_run_dir() {
     cp "$TARNIX_RUNTIME_DIR/tarnix" "$RUN/"
     [ -d "$TARNIX_RUNTIME_DIR/data" ] && ln -s "$TARNIX_RUNTIME_DIR/data" "$RUN/data"
     [ -d "$TARNIX_RUNTIME_DIR/midi" ] && ln -s "$TARNIX_RUNTIME_DIR/midi" "$RUN/midi"
+    [ -f "$TARNIX_RUNTIME_DIR/patches.dat" ] && ln -s "$TARNIX_RUNTIME_DIR/patches.dat" "$RUN/patches.dat"
     return 0
 }
 
@@ -241,6 +242,17 @@ wait_keys_reach_menu() {
     fail "the menu never took a key"
 }
 
+# start_to_menu ARGS...: starts the game (with a fresh log) and waits until
+# its main menu shows and takes keys.
+start_to_menu() {
+    rm -f "$RUN/tarnix.log"
+    start_game -w "$@"
+    wait_window
+    wait_log "Opening menu: Main." 30
+    wait_stable_screen
+    wait_keys_reach_menu
+}
+
 # back_to_main_menu NAME [SECONDS]: after a game has ended, answers the name
 # entry with NAME when it comes, leaves the hall of fame and returns once the
 # main menu shows again (remember_menu_title must have run).
@@ -263,4 +275,54 @@ back_to_main_menu() {
         sleep 0.5
     done
     fail "the main menu did not come back after the game"
+}
+
+# --- Recording what the game plays ---
+
+BYTES_PER_SECOND=176400        # 44100 Hz, 16 bits, 2 channels
+
+# write_alsa_config: the sound card of a run: ALSA's default device writes
+# everything played to $RUN/sound.raw, in real time (pv paces it), over the
+# null device. The run uses it with ALSA_CONFIG_PATH="$RUN/asound.conf".
+write_alsa_config() {
+    cat > "$RUN/asound.conf" <<EOF
+pcm.null {
+    type null
+}
+pcm.record {
+    type file
+    slave.pcm "null"
+    file "|pv -q -L $BYTES_PER_SECOND -B 8192 > $RUN/sound.raw"
+    format "raw"
+}
+pcm.!default {
+    type plug
+    slave {
+        pcm "record"
+        format S16_LE
+        rate 44100
+        channels 2
+    }
+}
+EOF
+}
+
+# now_second: the second of the recording being written now
+now_second() {
+    local size
+    size=$(stat -c %s "$RUN/sound.raw" 2>/dev/null || echo 0)
+    echo $((size / BYTES_PER_SECOND))
+}
+
+# rms SECOND: the loudness of that second of the recording
+rms() {
+    sox -t raw -r 44100 -e signed -b 16 -c 2 "$RUN/sound.raw" -n trim "$1" 1 stat 2>&1 |
+        awk '/^RMS +amplitude/ {print $3}'
+}
+
+# loudness FROM TO: the RMS of each second, for the failure text
+loudness() {
+    local s out=""
+    for s in $(seq "$1" "$2"); do out+="$s:$(rms "$s") "; done
+    echo "$out"
 }

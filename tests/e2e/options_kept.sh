@@ -10,14 +10,6 @@ expect_cfg() {
     [ "$(cfg_value "$1")" = "$2" ] || fail "tarnix.cfg: '$1' is '$(cfg_value "$1")', expected '$2' ($3)"
 }
 
-start_menu() {
-    rm -f "$RUN/tarnix.log"
-    start_game -w
-    wait_window
-    wait_log "Opening menu: Main." 30
-    wait_stable_screen
-    wait_keys_reach_menu
-}
 quit_from_main() {
     tap Escape
     wait_exit 30
@@ -26,7 +18,7 @@ quit_from_main() {
 
 # First run: a fresh settings file is written with the defaults, and the
 # digital driver is there (so "Sound Volume:" can be chosen).
-start_menu
+start_to_menu
 log_has "Sound driver: ALSA"
 tap Down Down Down Down Down Down Down Return       # "Options"
 wait_log "Opening menu: Options." 20
@@ -75,7 +67,7 @@ cp "$RUN/tarnix.cfg" "$RUN/changed.cfg"
 
 # Second run: the settings are read back (the stereo reversal reaches the
 # sound set-up) and written again unchanged.
-start_menu
+start_to_menu
 grep -qF "Configuration file not found." "$RUN/tarnix.log" && fail "the second run did not find tarnix.cfg"
 log_has "Reverse stereo signal: 1"
 log_has "Setting sound volumes. (SFX 225, MIDI 250.)"
@@ -83,7 +75,7 @@ quit_from_main
 cmp -s "$RUN/tarnix.cfg" "$RUN/changed.cfg" || { diff "$RUN/changed.cfg" "$RUN/tarnix.cfg" >&2; fail "the second run changed tarnix.cfg"; }
 
 # Third run: "Use Defaults" puts back every setting, keys and depth included.
-start_menu
+start_to_menu
 tap Down Down Down Down Down Down Down Return       # "Options"
 wait_log "Opening menu: Options." 20
 tap Up Up Return                                    # "Use Defaults"
