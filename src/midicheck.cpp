@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "packread.h"
+
 namespace midicheck {
 
 namespace {
@@ -137,17 +139,11 @@ bool midiIsSound(const unsigned char* data, std::size_t size) {
 }
 
 bool midiFileIsDamaged(const char* name) {
-    PACKFILE* f = pack_fopen(name, F_READ);
-    if (!f) return false;
     std::vector<unsigned char> data;
-    unsigned char chunk[16384];
-    long n;
-    while ((n = pack_fread(chunk, sizeof chunk, f)) > 0) {
-        data.insert(data.end(), chunk, chunk + n);
-        if (data.size() > MAX_FILE) break;
-    }
-    pack_fclose(f);
-    return data.size() > MAX_FILE || !midiIsSound(data.data(), data.size());
+    // A file that does not open is left for load_midi to report; one larger
+    // than any tune is damaged.
+    if (!readWholePackfile(name, F_READ, MAX_FILE, data)) return data.size() > MAX_FILE;
+    return !midiIsSound(data.data(), data.size());
 }
 
 }  // namespace midicheck

@@ -6,6 +6,7 @@
 
 #include "game/tiles.h"
 #include "main/datafiles.h"
+#include "packread.h"
 
 namespace protectedload {
 
@@ -331,20 +332,11 @@ bool datafileIsSound(const unsigned char* data, std::size_t size, const Datafile
 }
 
 bool datafileIsSound(const char* file) {
-    PACKFILE* f = pack_fopen(file, F_READ_PACKED);
-    if (!f) return false;
     std::vector<unsigned char> data;
-    unsigned char chunk[16384];
-    long n;
-    while ((n = pack_fread(chunk, sizeof chunk, f)) > 0) {
-        data.insert(data.end(), chunk, chunk + n);
-        if (data.size() > MAX_UNPACKED) break;
-    }
-    pack_fclose(f);
+    if (!readWholePackfile(file, F_READ_PACKED, MAX_UNPACKED, data)) return false;
     static const DatafileLayout none;
     const DatafileLayout* layout = layoutFor(file);
-    return data.size() <= MAX_UNPACKED &&
-           datafileIsSound(data.data(), data.size(), layout ? *layout : none);
+    return datafileIsSound(data.data(), data.size(), layout ? *layout : none);
 }
 
 DATAFILE* load_datafile(const char* file) {

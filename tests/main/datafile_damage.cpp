@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "main/password.h"
+#include "packread.h"
 
 namespace datafiledamage {
 
@@ -49,14 +50,10 @@ void writeRaw(const std::string& path, const Bytes& bytes) {
 
 Bytes readUnpacked(const std::string& path, char selector) {
     packfile_password(getDataPassword(selector));
-    PACKFILE* f = pack_fopen(path.c_str(), F_READ_PACKED);
-    packfile_password(nullptr);
-    if (!f) throw std::runtime_error("cannot read " + path);
     Bytes out;
-    unsigned char chunk[16384];
-    long n;
-    while ((n = pack_fread(chunk, sizeof chunk, f)) > 0) out.insert(out.end(), chunk, chunk + n);
-    pack_fclose(f);
+    const bool read = readWholePackfile(path.c_str(), F_READ_PACKED, std::size_t(-1), out);
+    packfile_password(nullptr);
+    if (!read) throw std::runtime_error("cannot read " + path);
     return out;
 }
 
