@@ -42,7 +42,10 @@ bool joystickControlOn(int, int)
 {
     return false;
 }
-void installTimer(void (*)(), long) {}
+int installTimer(void (*)(), long)
+{
+    return 0;
+}
 void removeTimer(void (*)()) {}
 
 namespace {

@@ -161,7 +161,7 @@ void fadeOut(BITMAP *dst, BITMAP *src)
         return;
     checkNoGameTimers();
     int level = FULL;
-    installTimer(incrementTickCounter, MSEC_TO_TIMER(STEP_MS));
+    startTimer(incrementTickCounter, MSEC_TO_TIMER(STEP_MS));
     tickCounter = 0;
     while (level > 0 || tickCounter > 0) {
         // A level whose tick came while an earlier one was drawn is skipped.
@@ -185,7 +185,7 @@ void fadeIn(BITMAP *dst, BITMAP *src)
         return;
     checkNoGameTimers();
     int level = 1;
-    installTimer(incrementTickCounter, MSEC_TO_TIMER(STEP_MS));
+    startTimer(incrementTickCounter, MSEC_TO_TIMER(STEP_MS));
     tickCounter = 0;
     while (level < FULL || tickCounter > 0) {
         while (tickCounter > 0) {

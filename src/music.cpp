@@ -46,6 +46,14 @@ void shuffleByFreeSlots(T* items, unsigned n) {
     for (unsigned i = 0; i < n; ++i) items[i] = slots[i];
 }
 
+// A tune the player would read past its end is left out with a warning, and
+// the next one takes its place.
+bool skipDamaged(const std::string& name) {
+    if (!midiFileIsDamaged(name.c_str())) return false;
+    vemo::logFile->warning("Skipping damaged MIDI file " + name + ".");
+    return true;
+}
+
 }  // namespace
 
 int addMidiFileName(const char* name, int, void*) {
@@ -87,13 +95,14 @@ void loadMidis() {
     while (n > 0 && midiCount < MIDI_SLOTS) {
         if (nextMidiFile >= midiFileNames.size()) nextMidiFile = 0;
         if (haveFirst && nextMidiFile == first) break;  // every file is in memory once
-        midis[midiCount++] = loadMidiFile(midiFileNames[nextMidiFile].c_str());
+        const bool damaged = skipDamaged(midiFileNames[nextMidiFile]);
+        if (!damaged) midis[midiCount++] = loadMidiFile(midiFileNames[nextMidiFile].c_str());
         if (!haveFirst) {
             haveFirst = true;
             first = nextMidiFile;
         }
         ++nextMidiFile;
-        --n;
+        if (!damaged) --n;
     }
     shuffleByFreeSlots(midis, midiCount);
     currentMidi = midiCount;
@@ -107,11 +116,16 @@ void playNextMidi() {
         return;
     }
     if (midiFileNames.empty()) return;
-    if (nextMidiFile >= midiFileNames.size()) nextMidiFile = 0;
     if (midis[0]) destroyMidiFile(midis[0]);
-    midis[0] = loadMidiFile(midiFileNames[nextMidiFile].c_str());
+    midis[0] = nullptr;
+    for (std::size_t tries = 0; tries < midiFileNames.size(); ++tries) {
+        if (nextMidiFile >= midiFileNames.size()) nextMidiFile = 0;
+        const std::string& name = midiFileNames[nextMidiFile++];
+        if (skipDamaged(name)) continue;
+        midis[0] = loadMidiFile(name.c_str());
+        break;
+    }
     if (midis[0]) playMidiFile(midis[0]);
-    ++nextMidiFile;
 }
 
 void updateMusic() {

@@ -24,7 +24,9 @@ void destroyMidis();
 int addMidiFileName(const char* name, int attributes, void* parameter);
 void shuffleMidiFileNames();
 
-// The MIDI seam (src/seam/midi.cpp): the library's MIDI calls.
+// The MIDI seam (src/seam/midi.cpp): the library's MIDI calls, and the
+// check that keeps a damaged tune away from the player.
+bool midiFileIsDamaged(const char* name);
 MIDI* loadMidiFile(const char* name);
 void destroyMidiFile(MIDI* midi);
 void playMidiFile(MIDI* midi);   // without loop

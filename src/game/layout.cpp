@@ -53,6 +53,9 @@ void *datafileObject(const DATAFILE *df, int index)
 
 void tileTexture(BITMAP *dst, BITMAP *texture)
 {
+    // A texture without area would never advance the loop.
+    if (texture->w <= 0 || texture->h <= 0)
+        return;
     for (int y = 0; y < dst->h; y += texture->h)
         for (int x = 0; x < dst->w; x += texture->w)
             blit(texture, dst, 0, 0, x, y, texture->w, texture->h);

@@ -105,6 +105,12 @@ void updateFpsCounter()
     fps = frameCount.exchange(0);
 }
 
+void startTimer(void (*callback)(), long period)
+{
+    VEMO_ASSERT(installTimer(callback, period) == 0,
+                "Installing a timer. Without it the game would wait for ticks that never come.");
+}
+
 void removeGameTimers()
 {
     removeTimer(incrementTickCounter);
@@ -128,13 +134,13 @@ void endGameTimers()
 
 void installGameTimers()
 {
-    installTimer(incrementTickCounter, speedTable[gameSpeed - 1]);
+    startTimer(incrementTickCounter, speedTable[gameSpeed - 1]);
     if (showFps)
-        installTimer(updateFpsCounter, TIMER_ONE_SECOND);
-    installTimer(incrementPlaySeconds, TIMER_ONE_SECOND);
-    installTimer(incrementFrameTicks, TIMER_FRAME_PERIOD);
+        startTimer(updateFpsCounter, TIMER_ONE_SECOND);
+    startTimer(incrementPlaySeconds, TIMER_ONE_SECOND);
+    startTimer(incrementFrameTicks, TIMER_FRAME_PERIOD);
     if (gameModeId() != MODE_ULTRABASIC)
-        installTimer(addSurvivalScore, TIMER_ONE_SECOND);
+        startTimer(addSurvivalScore, TIMER_ONE_SECOND);
     gameTimersInstalled = true;
 }
 
@@ -275,17 +281,17 @@ void startGame()
     if (musicOn())
         loadMidis();
 
-    installTimer(incrementTickCounter, speedTable[gameSpeed - 1]);
+    startTimer(incrementTickCounter, speedTable[gameSpeed - 1]);
     tickCounter = 0;
-    installTimer(incrementPlaySeconds, TIMER_ONE_SECOND);
-    installTimer(incrementFrameTicks, TIMER_FRAME_PERIOD);
+    startTimer(incrementPlaySeconds, TIMER_ONE_SECOND);
+    startTimer(incrementFrameTicks, TIMER_FRAME_PERIOD);
     frameTicks = 0;
     lastFrameTicks = 0;
     playSeconds = 0;
     if (gameModeId() != MODE_ULTRABASIC)
-        installTimer(addSurvivalScore, TIMER_ONE_SECOND);
+        startTimer(addSurvivalScore, TIMER_ONE_SECOND);
     if (showFps)
-        installTimer(updateFpsCounter, TIMER_ONE_SECOND);
+        startTimer(updateFpsCounter, TIMER_ONE_SECOND);
     gameTimersInstalled = true;
 
     playSound(SFX_GAME_START, 128);

@@ -63,6 +63,12 @@ void incrementPlaySeconds();
 void incrementFrameTicks();
 void updateFpsCounter();
 
+// Installs a timer callback that a wait polls the counter of; a timer the
+// library refuses ends the run through an assertion instead of a wait that
+// never ends.
+void startTimer(void (*callback)(), long period);
+
 // The timer seam (src/seam/timers.cpp): install_int_ex and remove_int.
-void installTimer(void (*callback)(), long period);
+// installTimer gives install_int_ex's result: 0, or negative when refused.
+int installTimer(void (*callback)(), long period);
 void removeTimer(void (*callback)());

@@ -144,7 +144,7 @@ void gameOverAnimation()
         vsync();
     blit(screenBitmap, screen, 16, 16, 16, 16, w - 32, h - 32);
 
-    installTimer(incrementTickCounter, BPS_TO_TIMER(CURTAIN_TICKS_PER_SECOND));
+    startTimer(incrementTickCounter, BPS_TO_TIMER(CURTAIN_TICKS_PER_SECOND));
     tickCounter = 0;
     for (;;) {
         while (tickCounter <= 0 && depth <= last) {

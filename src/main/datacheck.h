@@ -1,25 +1,45 @@
 #pragma once
-// The library's datafile loader trusts the sizes written in the file: a
-// datafile cut short (an interrupted copy, a full disk) makes it write past
-// its buffers and take the whole program down. So the game first walks the
-// file's object list itself and hands the library only files whose every
-// object is there in full.
+// The library's datafile loader trusts every size and count written in the
+// file: a datafile cut short or damaged makes it write past its buffers, and
+// the game takes its objects by index without asking their type. So the game
+// first walks the file itself and hands the library only files that hold
+// every object the game reads, of the type it is read as, with contents that
+// match their own sizes.
 #include <allegro.h>
 
 #include <cstddef>
+#include <vector>
 
 namespace protectedload {
 
+enum class ObjectKind { RleSprite, Bitmap, Font, Palette, Sample };
+
+// `count` objects of one kind, one after another. A width or height of 0
+// takes any size above 0.
+struct ObjectRun {
+    int count;
+    ObjectKind kind;
+    int width = 0;
+    int height = 0;
+};
+using DatafileLayout = std::vector<ObjectRun>;
+
+// What the game reads from its datafile `file` (matched by the file's own
+// name: "sprites.dat", "fonts.dat", ...); null for a file it does not know.
+const DatafileLayout* layoutFor(const char* file);
+
 // True when `data` (a datafile as the packfile layer reads it: magic, object
-// count, objects) holds every object it announces, properties included.
-bool datafileIsWhole(const unsigned char* data, std::size_t size);
+// count, objects) holds every object it announces in full, each object of a
+// type the library interprets is sound inside, and its first objects are
+// those of `layout`.
+bool datafileIsSound(const unsigned char* data, std::size_t size, const DatafileLayout& layout);
 
 // Reads `file` under the current packfile password and checks it with
-// datafileIsWhole.
-bool datafileIsWhole(const char* file);
+// datafileIsSound against layoutFor(file).
+bool datafileIsSound(const char* file);
 
 // load_datafile for the game's protected datafiles: null for a file that is
-// not whole, as the library gives for one that is missing or damaged. It
+// not sound, as the library gives for one that is missing or damaged. It
 // keeps the library's name so that the set-up's checks read as they always
 // have.
 DATAFILE* load_datafile(const char* file);

@@ -1,5 +1,8 @@
 // The MIDI seam: the library's MIDI player calls behind the music unit.
+#include "midicheck.h"
 #include "music.h"
+
+bool midiFileIsDamaged(const char* name) { return midicheck::midiFileIsDamaged(name); }
 
 MIDI* loadMidiFile(const char* name) { return load_midi(name); }
 

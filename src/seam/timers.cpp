@@ -3,9 +3,9 @@
 
 #include "game/loop.h"
 
-void installTimer(void (*callback)(), long period)
+int installTimer(void (*callback)(), long period)
 {
-    install_int_ex(callback, period);
+    return install_int_ex(callback, period);
 }
 
 void removeTimer(void (*callback)())

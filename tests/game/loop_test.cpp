@@ -1,5 +1,6 @@
 // The start of a game, the order of a logic tick, and the game's timers.
 #include "game_fixture.h"
+#include "LogFile.h"
 
 #include "hiscore/lists.h"
 
@@ -157,6 +158,17 @@ TEST_F(GameTest, TimersRemovedInOrderAndNoSurvivalScoreInUltraBasic)
     removeGameTimers();
     for (auto &e : timerEvents)
         EXPECT_NE(e.second, addSurvivalScore);
+}
+
+// A timer the library refuses would leave the play loop polling a counter
+// that never rises: the game ends through its assertion instead.
+TEST_F(GameTest, ARefusedTimerEndsTheGameInsteadOfWaitingForever)
+{
+    startGame(MODE_BASIC);
+    timersRefused = true;
+    EXPECT_THROW(installGameTimers(), vemo::ExceptionBase);
+    EXPECT_FALSE(gameTimersInstalled);
+    timersRefused = false;
 }
 
 TEST_F(GameTest, TimerCallbacksRaiseTheirCounters)

@@ -321,19 +321,19 @@ TEST(DatafileWalk, ObjectsMustFitTheirFile) {
         'A', 'L', 'L', '.', 0, 0, 0, 1,
         'p', 'r', 'o', 'p', 'N', 'A', 'M', 'E', 0, 0, 0, 2, 'a', 'b',
         'D', 'A', 'T', 'A', 0, 0, 0, 3, 0, 0, 0, 3, 1, 2, 3};
-    EXPECT_TRUE(protectedload::datafileIsWhole(good.data(), good.size()));
+    EXPECT_TRUE(protectedload::datafileIsSound(good.data(), good.size(), {}));
     for (std::size_t n = 0; n < good.size(); ++n) {
-        EXPECT_FALSE(protectedload::datafileIsWhole(good.data(), n)) << n;
+        EXPECT_FALSE(protectedload::datafileIsSound(good.data(), n, {})) << n;
     }
     std::vector<unsigned char> twoAnnounced = good;
     twoAnnounced[7] = 2;
-    EXPECT_FALSE(protectedload::datafileIsWhole(twoAnnounced.data(), twoAnnounced.size()));
+    EXPECT_FALSE(protectedload::datafileIsSound(twoAnnounced.data(), twoAnnounced.size(), {}));
     std::vector<unsigned char> hugeProperty = good;
     hugeProperty[16] = 0xff;
-    EXPECT_FALSE(protectedload::datafileIsWhole(hugeProperty.data(), hugeProperty.size()));
+    EXPECT_FALSE(protectedload::datafileIsSound(hugeProperty.data(), hugeProperty.size(), {}));
     // A nested datafile announcing more than it holds.
     const std::vector<unsigned char> nested = {
         'A', 'L', 'L', '.', 0, 0, 0, 1,
         'F', 'I', 'L', 'E', 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 9};
-    EXPECT_FALSE(protectedload::datafileIsWhole(nested.data(), nested.size()));
+    EXPECT_FALSE(protectedload::datafileIsSound(nested.data(), nested.size(), {}));
 }

@@ -208,3 +208,41 @@ TEST_F(MusicTest, CollectsTheMidFilesOfTheMidiFolderAndNotItsFolders) {
     findMidiFiles();  // collected again, not added to the old list
     EXPECT_EQ(midiFileNames.size(), 3u);
 }
+
+// A damaged tune is left out with a warning naming it, and the others take
+// its place, in both ways of loading.
+TEST_F(MusicTest, ADamagedTuneIsSkippedAndTheOthersPlay) {
+    files(4);
+    fakeMidi.damaged = {"tune1"};
+    settings.preloadMidis = 3;
+    std::vector<std::string> loaded = game(3);
+    std::sort(loaded.begin(), loaded.end());
+    EXPECT_EQ(loaded, names({0, 2, 3}));
+    EXPECT_EQ(fakeMidi.played.size(), 3u);
+    EXPECT_TRUE(logHas("Warning-> Skipping damaged MIDI file tune1."));
+
+    settings.preloadMidis = 0;
+    nextMidiFile = 1;
+    fakeMidi.played.clear();
+    playNextMidi();
+    EXPECT_EQ(fakeMidi.played, names({2}));
+    EXPECT_EQ(nextMidiFile, 3u);
+    destroyMidis();
+}
+
+TEST_F(MusicTest, OnlyDamagedTunesLeaveTheGameSilentWithoutHanging) {
+    files(3);
+    fakeMidi.damaged = {"tune0", "tune1", "tune2"};
+    for (int preload : {0, 3, 25}) {
+        SCOPED_TRACE(preload);
+        settings.preloadMidis = preload;
+        fakeMidi.played.clear();
+        loadMidis();
+        playNextMidi();
+        fakeMidi.stopped = true;
+        updateMusic();
+        EXPECT_TRUE(fakeMidi.played.empty());
+        EXPECT_EQ(fakeMidi.alive, 0);
+        destroyMidis();
+    }
+}

@@ -1,5 +1,6 @@
 // The per-depth fade arithmetic against a per-channel reference.
 #include "fade.h"
+#include "LogFile.h"
 
 #include "headless.h"
 
@@ -300,6 +301,15 @@ TEST_P(FadeLoop, BitmapsOfDifferentDepthsAreLeftAlone)
     EXPECT_EQ(getpixel(foreign, 5, 5), makecol_depth(other, 255, 255, 255));
     EXPECT_TRUE(timerCalls.empty());
     destroy_bitmap(foreign);
+}
+
+// Without its timer a fade would wait for levels that never come.
+TEST_P(FadeLoop, ARefusedTimerEndsTheFadeInsteadOfWaitingForever)
+{
+    timersRefused = true;
+    EXPECT_THROW(fadeOut(dst, src), vemo::ExceptionBase);
+    EXPECT_THROW(fadeIn(dst, src), vemo::ExceptionBase);
+    timersRefused = false;
 }
 
 TEST_P(FadeLoop, RefusesToRunBesideTheGamesTimers)

@@ -1,5 +1,6 @@
 // The pause screen's marks and the game-over curtain.
 #include "game/pause.h"
+#include "LogFile.h"
 
 #include "fakes/sound_fake.h"
 #include "fakes/timers_fake.h"
@@ -122,6 +123,16 @@ TEST(PauseScreen, CopesWithoutASnake)
     showPauseScreen();
     snakeHead = head;
     SUCCEED();
+}
+
+// Without its timer the curtain would wait for steps that never come.
+TEST(GameOverCurtain, ARefusedTimerEndsItInsteadOfWaitingForever)
+{
+    PlayScreen play(32, 0, true, MODE_DELUXE, 1);
+    gameTimersInstalled = false;
+    timersRefused = true;
+    EXPECT_THROW(gameOverAnimation(), vemo::ExceptionBase);
+    timersRefused = false;
 }
 
 struct CurtainCase {

@@ -27,6 +27,7 @@ void resetFakes()
     keyCodesRead.clear();
     installedTimers.clear();
     timerEvents.clear();
+    timersRefused = false;
 }
 
 void playSound(int sample, int pan)
@@ -62,10 +63,15 @@ bool joystickControlOn(int index, int control)
     return fakeJoystick[index][control];
 }
 
-void installTimer(void (*callback)(), long period)
+bool timersRefused = false;
+
+int installTimer(void (*callback)(), long period)
 {
+    if (timersRefused)
+        return -1;
     installedTimers[callback] = period;
     timerEvents.emplace_back('+', callback);
+    return 0;
 }
 
 void removeTimer(void (*callback)())

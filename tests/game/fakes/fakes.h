@@ -27,5 +27,7 @@ using TimerCallback = void (*)();
 extern std::map<TimerCallback, long> installedTimers;
 // Every install (+) and remove (-) in order.
 extern std::vector<std::pair<char, TimerCallback>> timerEvents;
+// install_int_ex refusing every timer, as it does without a timer driver.
+extern bool timersRefused;
 
 void resetFakes();

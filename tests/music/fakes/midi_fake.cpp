@@ -19,6 +19,8 @@ std::string fakeMidiName(MIDI* midi) {
     return it == names.end() ? std::string() : it->second;
 }
 
+bool midiFileIsDamaged(const char* name) { return fakeMidi.damaged.count(name) != 0; }
+
 MIDI* loadMidiFile(const char* name) {
     if (fakeMidi.unreadable.count(name)) return nullptr;
     tunes.push_back(std::make_unique<MIDI>());

@@ -9,6 +9,7 @@
 
 struct FakeMidiPlayer {
     std::set<std::string> unreadable;
+    std::set<std::string> damaged;     // refused by the check before loading
     std::vector<std::string> loaded;   // names, in load order
     std::vector<std::string> played;   // names, in play order
     std::vector<std::string> destroyed;

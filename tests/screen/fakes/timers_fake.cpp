@@ -23,8 +23,12 @@ void stopTicker()
 
 } // namespace
 
-void installTimer(void (*callback)(), long period)
+bool timersRefused = false;
+
+int installTimer(void (*callback)(), long period)
 {
+    if (timersRefused)
+        return -1;
     timerCalls.push_back({true, callback, period});
     stopTicker();
     ticking = true;
@@ -36,6 +40,7 @@ void installTimer(void (*callback)(), long period)
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     });
+    return 0;
 }
 
 void removeTimer(void (*callback)())

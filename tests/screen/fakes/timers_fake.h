@@ -15,3 +15,5 @@ extern std::vector<TimerCall> timerCalls;
 // Ticks delivered at once on each wake-up of the fake timer thread: above 1
 // imitates a machine that draws slower than the ticks come.
 extern int ticksPerWakeUp;
+// install_int_ex refusing every timer, as it does without a timer driver.
+extern bool timersRefused;

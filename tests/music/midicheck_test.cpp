@@ -1,0 +1,148 @@
+// The check a tune passes before the library's player gets it: every way a
+// track can run past its end is refused, the game's own tunes pass, and the
+// music unit with the real loader leaves a broken tune out of a folder of
+// good ones.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "main/settings.h"
+#include "main/test_support.h"
+#include "midicheck.h"
+#include "music.h"
+
+using namespace entrytest;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+Bytes be32(uint32_t v) { return {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; }
+
+Bytes header(int tracks, int headerLength = 6, int format = 1, int division = 96) {
+    Bytes h = {'M', 'T', 'h', 'd'};
+    for (uint8_t b : be32(uint32_t(headerLength))) h.push_back(b);
+    for (int v : {format, tracks, division}) {
+        h.push_back(uint8_t(v >> 8));
+        h.push_back(uint8_t(v));
+    }
+    for (int i = 6; i < headerLength; ++i) h.push_back(0);
+    return h;
+}
+
+Bytes track(const Bytes& events, int lengthChange = 0) {
+    Bytes t = {'M', 'T', 'r', 'k'};
+    for (uint8_t b : be32(uint32_t(int(events.size()) + lengthChange))) t.push_back(b);
+    t.insert(t.end(), events.begin(), events.end());
+    return t;
+}
+
+Bytes cat(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+const Bytes END = {0x00, 0xff, 0x2f, 0x00};
+// A note on and off, the off by running status, a tempo and a sysex.
+const Bytes NOTES = {0x00, 0xff, 0x51, 0x03, 0x07, 0xa1, 0x20, 0x00, 0xc0, 0x05,
+                     0x00, 0x90, 0x3c, 0x64, 0x81, 0x00, 0x3c, 0x00,
+                     0x00, 0xf0, 0x02, 0x7e, 0xf7};
+
+bool sound(const Bytes& b) { return midicheck::midiIsSound(b.data(), b.size()); }
+
+}  // namespace
+
+TEST(MidiCheck, WellFormedTunesPass) {
+    EXPECT_TRUE(sound(cat({header(1), track(cat({NOTES, END}))})));
+    EXPECT_TRUE(sound(cat({header(2), track(END), track(cat({NOTES, END}))})));
+    // Bytes after End-of-Track are never read.
+    EXPECT_TRUE(sound(cat({header(1), track(cat({END, {0x12, 0x34}}))})));
+}
+
+TEST(MidiCheck, TracksThatRunPastTheirEndAreRefused) {
+    const Bytes good = cat({header(1), track(cat({NOTES, END}))});
+    for (std::size_t n = 0; n < good.size(); ++n) EXPECT_FALSE(sound(Bytes(good.begin(), good.begin() + long(n)))) << n;
+    struct Case {
+        const char* what;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"no End-of-Track", cat({header(1), track(NOTES)})},
+        {"End-of-Track in the second track only", cat({header(2), track(NOTES), track(END)})},
+        {"a track longer than the file", cat({header(1), track(cat({NOTES, END}), 1)})},
+        {"End-of-Track beyond the track's length", cat({header(1), track(cat({NOTES, END}), -1), {0}})},
+        {"fewer tracks than announced", cat({header(3), track(END), track(END)})},
+        {"no tracks", cat({header(0)})},
+        {"more tracks than the player holds", cat({header(33), track(END)})},
+        {"a header of another length", cat({header(1, 8), track(END)})},
+        {"format 2", cat({header(1, 6, 2), track(END)})},
+        {"division 0", cat({header(1, 6, 1, 0), track(END)})},
+        {"another chunk where a track belongs", cat({header(1), {'X', 'T', 'r', 'k', 0, 0, 0, 4}, END})},
+        {"a meta length past the track", cat({header(1), track({0x00, 0xff, 0x01, 0x7f, 'a', 0x00, 0xff, 0x2f, 0x00})})},
+        {"a meta length of five bytes", cat({header(1), track({0x00, 0xff, 0x01, 0x81, 0x81, 0x81, 0x81, 0x01, 0x00, 0xff, 0x2f, 0x00})})},
+        {"a sysex length past the track", cat({header(1), track({0x00, 0xf0, 0x40, 0x7e, 0x00, 0xff, 0x2f, 0x00})})},
+        {"running status with no status before", cat({header(1), track({0x00, 0x3c, 0x64, 0x00, 0xff, 0x2f, 0x00})})},
+        {"running status after a meta event", cat({header(1), track({0x00, 0x90, 0x3c, 0x64, 0x00, 0xff, 0x01, 0x00, 0x00, 0x3c, 0x00, 0x00, 0xff, 0x2f, 0x00})})},
+        {"a note cut short by the track's end", cat({header(1), track({0x00, 0x90, 0x3c})})},
+        {"a data byte with its top bit set", cat({header(1), track({0x00, 0x90, 0x3c, 0xe4, 0x00, 0xff, 0x2f, 0x00})})},
+        {"a system message", cat({header(1), track({0x00, 0xf2, 0x00, 0x00, 0x00, 0xff, 0x2f, 0x00})})},
+        {"a tempo of 0", cat({header(1), track({0x00, 0xff, 0x51, 0x03, 0, 0, 0, 0x00, 0xff, 0x2f, 0x00})})},
+        {"a tempo of two bytes", cat({header(1), track({0x00, 0xff, 0x51, 0x02, 1, 0, 0x00, 0xff, 0x2f, 0x00})})},
+        {"End-of-Track with a length", cat({header(1), track({0x00, 0xff, 0x2f, 0x01, 0x00})})},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(sound(c.file)) << c.what;
+}
+
+TEST(MidiCheck, TheGamesTunesPass) {
+    startAllegroHeadless();
+    int seen = 0;
+    for (const char* dir : {"/midi", "/test-midi"}) {
+        const std::string folder = std::string(TARNIX_RUNTIME_DIR) + dir;
+        if (!std::filesystem::is_directory(folder)) continue;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) {
+            EXPECT_FALSE(midicheck::midiFileIsDamaged(e.path().c_str())) << e.path();
+            ++seen;
+        }
+    }
+    if (seen == 0) GTEST_SKIP() << "the media are not built";
+}
+
+// The real loader behind the music unit: a tune whose tracks never end,
+// beside two good ones, is left out and the good ones are loaded.
+TEST(MidiCheck, ABrokenTuneBesideGoodOnesIsLeftOut) {
+    startAllegroHeadless();
+    const std::string tunes = std::string(TARNIX_RUNTIME_DIR) + "/test-midi";
+    if (!std::filesystem::is_directory(tunes)) GTEST_SKIP() << "the media are not built";
+    TempFolder folder;
+    openTestLog(folder.path());
+    std::vector<std::string> good;
+    for (const auto& e : std::filesystem::directory_iterator(tunes)) {
+        if (good.size() == 2) break;
+        good.push_back(folder.file(e.path().filename().string()));
+        std::filesystem::copy_file(e.path(), good.back());
+    }
+    ASSERT_EQ(good.size(), 2u);
+    Bytes broken = cat({header(1), track(NOTES)});
+    const std::string brokenName = folder.file("broken.mid");
+    FILE* f = std::fopen(brokenName.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(broken.data(), 1, broken.size(), f);
+    std::fclose(f);
+    MIDI* unchecked = load_midi(brokenName.c_str());
+    ASSERT_NE(unchecked, nullptr) << "the library itself takes the broken tune";
+    destroy_midi(unchecked);
+
+    midiFileNames = {good[0], brokenName, good[1]};
+    nextMidiFile = 0;
+    settings.preloadMidis = 3;
+    loadMidis();
+    EXPECT_EQ(midiCount, 2u);
+    for (unsigned i = 0; i < midiCount; ++i) EXPECT_NE(midis[i], nullptr);
+    EXPECT_TRUE(logHas("Warning-> Skipping damaged MIDI file " + brokenName + "."));
+    destroyMidis();
+    midiFileNames.clear();
+}
