@@ -4,7 +4,7 @@
 # leave with Esc; then start again and find the name and the setting kept.
 source "$TARNIX_SOURCE_DIR/tests/e2e/lib.sh"
 
-SHOTS=$(mktemp -d /tmp/tarnix-menu-shots.XXXXXX)
+SHOTS=$(mktemp -d -t tarnix-menu-shots.XXXXXX)
 trap 'rm -rf "$SHOTS"; _cleanup' EXIT
 
 shot() { import -window "$WIN" "$SHOTS/$1.png"; }
