@@ -34,7 +34,7 @@ _cleanup() {
 
 # new_run_dir: a fresh folder with the game in it; $RUN names it.
 new_run_dir() {
-    RUN=$(mktemp -d /tmp/tarnix-e2e.XXXXXX)
+    RUN=$(mktemp -d -t tarnix-e2e.XXXXXX)
     trap _cleanup EXIT
     cp "$TARNIX_RUNTIME_DIR/tarnix" "$RUN/"
     [ -d "$TARNIX_RUNTIME_DIR/data" ] && ln -s "$TARNIX_RUNTIME_DIR/data" "$RUN/data"
@@ -84,6 +84,60 @@ tap() {
         xdotool keyup "$k"
         sleep 0.06
     done
+}
+
+# wait_until SECONDS WHAT CMD...: runs CMD until it succeeds; fails naming
+# WHAT if that takes longer than SECONDS.
+wait_until() {
+    local limit=$1 what=$2 start=$SECONDS
+    shift 2
+    until "$@"; do
+        [ $((SECONDS - start)) -lt "$limit" ] || fail "$what: not within $limit s"
+        kill -0 "$GAME_PID" 2>/dev/null || fail "$what: the game ended first"
+        sleep 0.1
+    done
+}
+
+# press_until KEY SECONDS WHAT CMD...: holds KEY down until CMD succeeds.
+# For keys the game reads from the key array: a tap can fall entirely into
+# a moment the game is busy (saving a screenshot, say) and go unseen.
+press_until() {
+    local k=$1
+    shift
+    xdotool keydown "$k"
+    wait_until "$@"
+    xdotool keyup "$k"
+}
+
+# tap_until KEY SECONDS WHAT CMD...: taps KEY, once more each second the
+# game shows no sign of it, until CMD succeeds. Only for keys whose second
+# press does no harm (F11, say).
+tap_until() {
+    local k=$1 limit=$2 what=$3 start=$SECONDS i
+    shift 3
+    while [ $((SECONDS - start)) -lt "$limit" ]; do
+        tap "$k"
+        for i in $(seq 1 10); do
+            "$@" && return 0
+            sleep 0.1
+        done
+        kill -0 "$GAME_PID" 2>/dev/null || fail "$what: the game ended first"
+    done
+    fail "$what: not within $limit s"
+}
+
+# screen_moving / screen_still: whether the window's picture changes within
+# 0.4 s (a running game changes it every few frames; a pause holds it).
+screen_moving() {
+    grab "$RUN/m1.rgb" && sleep 0.4 && grab "$RUN/m2.rgb" && ! cmp -s "$RUN/m1.rgb" "$RUN/m2.rgb"
+}
+screen_still() {
+    grab "$RUN/m1.rgb" && sleep 0.4 && grab "$RUN/m2.rgb" && cmp -s "$RUN/m1.rgb" "$RUN/m2.rgb"
+}
+
+# log_says TEXT: whether tarnix.log holds a line with TEXT now
+log_says() {
+    [ -f "$RUN/tarnix.log" ] && grep -qF -- "$1" "$RUN/tarnix.log"
 }
 
 # hold KEY SECONDS
@@ -191,6 +245,18 @@ wait_stable_screen() {
     fail "the screen did not settle within $limit s"
 }
 
+# wait_new_screen OLD.rgb [SECONDS]: waits until the window settles on a
+# picture other than OLD (a key has taken the game to its next screen).
+wait_new_screen() {
+    local old=$1 limit=${2:-30} start=$SECONDS
+    while [ $((SECONDS - start)) -lt "$limit" ]; do
+        wait_stable_screen "$limit"
+        cmp -s "$old" "$RUN/stable.rgb" || return 0
+        sleep 0.1
+    done
+    fail "the screen did not change within $limit s"
+}
+
 # title_of RAWFILE OUT: the title words' band of a window picture
 title_of() {
     convert -size 640x480 -depth 8 "rgb:$1" -crop 640x100+0+36 +repage -depth 8 "rgb:$2" 2>/dev/null
@@ -210,6 +276,11 @@ shows_menu_title() {
 # shot_count: screenshots in the run folder
 shot_count() {
     find "$RUN" -maxdepth 1 -name 'Tarnix*.tga' | wc -l
+}
+
+# has_shot: whether the run folder holds a screenshot
+has_shot() {
+    [ "$(shot_count)" -gt 0 ]
 }
 
 # probe_key_loop [SECONDS]: taps F11 and tells whether a screenshot appeared,

@@ -8,31 +8,26 @@ new_run_dir
 printf '[Miscellaneous]\nScreenshot = 3\n' > "$RUN/tarnix.cfg"
 start_game -w
 wait_window
-wait_log "Starting menu system."
-sleep 0.5
+wait_log "Opening menu: Main."
+wait_keys_reach_menu
 tap Return                 # "Play"
 wait_log "Starting game."
-tap Escape                 # before the first survival point: no hiscore
-wait_log "Ending game." 10
-sleep 1
-[ -f "$RUN/Tarnix001.tga" ] && fail "a game ended by Esc took the game-over screenshot"
+# Before the first survival point: no hiscore. Esc is read from the key array.
+press_until Escape 15 "Esc ends the game" log_says "Ending game."
+wait_stable_screen 30      # the hall of fame, after any screenshot and curtain
+has_shot && fail "a game ended by Esc took the game-over screenshot"
 kill -0 "$GAME_PID" || fail "the game ended with the game"
-sleep 1.5
+cp "$RUN/stable.rgb" "$RUN/hall.rgb"
 tap Escape                 # leave the hall of fame
-sleep 1.5
+wait_new_screen "$RUN/hall.rgb" 30
 
 # The second game: straight into the left border, the only life lost.
 tap Return
-wait_log "Starting game." 10
-sleep 0.3
-grep -c "Ending game." "$RUN/tarnix.log" | grep -qx 1 || fail "the second game ended at once"
-for _ in $(seq 1 30); do
-    [ "$(grep -c "Ending game." "$RUN/tarnix.log")" -ge 2 ] && break
-    sleep 0.5
-done
-[ "$(grep -c "Ending game." "$RUN/tarnix.log")" -ge 2 ] || fail "the second game did not end"
-sleep 1
-[ -f "$RUN/Tarnix001.tga" ] || fail "a lost game took no screenshot with the setting at always"
+wait_log_count "Starting game." 2 15
+wait_until 15 "the second game runs" screen_moving
+[ "$(log_count "Ending game.")" -eq 1 ] || fail "the second game ended at once"
+wait_log_count "Ending game." 2 30
+wait_until 15 "a lost game takes the screenshot with the setting at always" has_shot
 grep -F "Fatal" "$RUN/tarnix.log" && fail "the log has a fatal line"
 kill "$GAME_PID" 2>/dev/null || true
 exit 0
