@@ -126,6 +126,26 @@ tap_until() {
     fail "$what: not within $limit s"
 }
 
+# hold_until KEY WHAT CMD...: holds KEY for 0.3 s, and again each 3 s CMD
+# fails: for keys the game takes from the key array only once let go.
+hold_until() {
+    local k=$1 what=$2 i j
+    shift 2
+    for i in 1 2 3 4 5; do
+        hold "$k" 0.3
+        for j in $(seq 1 30); do
+            "$@" && return 0
+            sleep 0.1
+        done
+    done
+    fail "$what: no sign of it"
+}
+
+# screen_differs OLD.rgb: whether the window shows another picture than OLD
+screen_differs() {
+    grab "$RUN/now.rgb" && ! cmp -s "$RUN/now.rgb" "$1"
+}
+
 # screen_moving / screen_still: whether the window's picture changes within
 # 0.4 s (a running game changes it every few frames; a pause holds it).
 screen_moving() {
@@ -255,6 +275,22 @@ wait_new_screen() {
         sleep 0.1
     done
     fail "the screen did not change within $limit s"
+}
+
+# wait_score_change [SECONDS]: once the game runs, waits until the score at
+# the left end of the status line shows another number.
+wait_score_change() {
+    local limit=${1:-30}
+    wait_until "$limit" "the game runs" screen_moving
+    grab "$RUN/now.rgb" && score_of "$RUN/now.rgb" "$RUN/score-was.rgb"
+    wait_until "$limit" "the score changes" score_changed
+}
+score_of() {
+    convert -size 640x480 -depth 8 "rgb:$1" -crop 104x16+0+0 +repage -depth 8 "rgb:$2" 2>/dev/null
+}
+score_changed() {
+    grab "$RUN/now.rgb" && score_of "$RUN/now.rgb" "$RUN/score-now.rgb" &&
+        ! cmp -s "$RUN/score-was.rgb" "$RUN/score-now.rgb"
 }
 
 # title_of RAWFILE OUT: the title words' band of a window picture

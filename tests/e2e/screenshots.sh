@@ -29,7 +29,7 @@ probe_key_loop 5 || fail "the second F11 wrote nothing"
 rm "$RUN/Tarnix001.tga"
 tap Down Down Down Down Down Down Down Return       # "Options"
 wait_log "Opening menu: Options." 20
-sleep 0.5
+wait_stable_screen
 probe_key_loop 5 || fail "F11 in the options menu wrote nothing"
 [ -f "$RUN/Tarnix004.tga" ] || fail "F11 in the options menu did not write Tarnix004.tga"
 [ ! -e "$RUN/Tarnix001.tga" ] || fail "a deleted number was used again"
@@ -40,10 +40,7 @@ wait_log_count "Opening menu: Main." 2 20
 # numbered on from the menus'.
 tap Up Up Up Up Up Up Up Return                     # "Play"
 wait_log "Starting game." 20
-sleep 0.3
-hold F11 0.05
-for _ in $(seq 1 50); do [ -f "$RUN/Tarnix005.tga" ] && break; sleep 0.1; done
-[ -f "$RUN/Tarnix005.tga" ] || fail "F11 in play did not write Tarnix005.tga"
+tap_until F11 20 "F11 in play writes Tarnix005.tga" test -f "$RUN/Tarnix005.tga"
 [ ! -e "$RUN/Tarnix001.tga" ] || fail "a deleted number was used again in play"
 
 for f in "$RUN"/Tarnix00[345].tga; do

@@ -24,9 +24,13 @@ wait_new_screen "$RUN/hall.rgb" 30
 # The second game: straight into the left border, the only life lost.
 tap Return
 wait_log_count "Starting game." 2 15
-wait_until 15 "the second game runs" screen_moving
-[ "$(log_count "Ending game.")" -eq 1 ] || fail "the second game ended at once"
 wait_log_count "Ending game." 2 30
+# From the middle to the left border takes the snake seconds; an end at once
+# (a key left over from the first game, say) comes within a few frames.
+ms_at() { grep -F -- "$1" "$RUN/tarnix.log" | sed -n "${2}p" | cut -c1-12 |
+               awk -F: '{ printf "%d", ($1 * 3600 + $2 * 60 + $3) * 1000 }'; }
+played=$(( $(ms_at "Ending game." 2) - $(ms_at "Starting game." 2) ))
+[ "$played" -ge 1000 ] || fail "the second game ended at once (after $played ms)"
 wait_until 15 "a lost game takes the screenshot with the setting at always" has_shot
 grep -F "Fatal" "$RUN/tarnix.log" && fail "the log has a fatal line"
 kill "$GAME_PID" 2>/dev/null || true
