@@ -109,23 +109,6 @@ press_until() {
     xdotool keyup "$k"
 }
 
-# tap_until KEY SECONDS WHAT CMD...: taps KEY, once more each second the
-# game shows no sign of it, until CMD succeeds. Only for keys whose second
-# press does no harm (F11, say).
-tap_until() {
-    local k=$1 limit=$2 what=$3 start=$SECONDS i
-    shift 3
-    while [ $((SECONDS - start)) -lt "$limit" ]; do
-        tap "$k"
-        for i in $(seq 1 10); do
-            "$@" && return 0
-            sleep 0.1
-        done
-        kill -0 "$GAME_PID" 2>/dev/null || fail "$what: the game ended first"
-    done
-    fail "$what: not within $limit s"
-}
-
 # hold_until KEY WHAT CMD...: holds KEY for 0.3 s, and again each 3 s CMD
 # fails: for keys the game takes from the key array only once let go.
 hold_until() {
@@ -319,6 +302,19 @@ has_shot() {
     [ "$(shot_count)" -gt 0 ]
 }
 
+# wait_shots_settle: waits until no screenshot has been added for a second
+# (an earlier F11 that seemed lost may still be written under load).
+wait_shots_settle() {
+    local before now=-1 start=$SECONDS
+    while [ $((SECONDS - start)) -lt 60 ]; do
+        before=$now
+        now=$(shot_count)
+        [ "$now" = "$before" ] && return 0
+        sleep 1
+    done
+    fail "screenshots kept coming"
+}
+
 # probe_key_loop [SECONDS]: taps F11 and tells whether a screenshot appeared,
 # that is whether a menu's key loop is reading the keyboard buffer now.
 probe_key_loop() {
@@ -340,7 +336,7 @@ wait_keys_reach_menu() {
     for i in $(seq 1 20); do
         xdotool mousemove --window "$WIN" 20 20 2>/dev/null || true
         if probe_key_loop 2; then
-            sleep 0.3
+            wait_shots_settle
             rm -f "$RUN"/Tarnix*.tga
             return 0
         fi

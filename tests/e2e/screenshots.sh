@@ -40,7 +40,10 @@ wait_log_count "Opening menu: Main." 2 20
 # numbered on from the menus'.
 tap Up Up Up Up Up Up Up Return                     # "Play"
 wait_log "Starting game." 20
-tap_until F11 20 "F11 in play writes Tarnix005.tga" test -f "$RUN/Tarnix005.tga"
+# Held until a file is there, as a tap may fall into a frame that took long;
+# once the game draws frames again no file is being written.
+press_until F11 30 "F11 in play writes Tarnix005.tga" test -f "$RUN/Tarnix005.tga"
+wait_until 30 "the game runs after F11" screen_moving
 [ ! -e "$RUN/Tarnix001.tga" ] || fail "a deleted number was used again in play"
 
 for f in "$RUN"/Tarnix00[345].tga; do

@@ -20,22 +20,26 @@ start_game -w
 wait_window
 wait_log "Opening menu: Main."
 wait_keys_reach_menu
+# From the middle of the Large arena the snake meets the left wall in about
+# two seconds, so the game is paused at once: P, read from the key array, is
+# held from before "Play" until the picture stands still.
+xdotool keydown p
 tap Return                 # "Play"
 wait_log "Starting game."
-tap_until F11 15 "F11 takes a picture of a running frame" has_shot
-
-# P is read from the key array: held until the picture stands still.
-press_until p 15 "P pauses the game" screen_still
+# Still twice over: not a single frame that took long under load.
+paused() { screen_still && screen_still; }
+wait_until 30 "P pauses the game" paused
+# F11, like P, is read from the key array; held from now on, it takes a
+# picture of the first frame after the pause.
+xdotool keydown F11
+xdotool keyup p
 shot paused
 log_says "Ending game." && fail "the pause ended the game"
 screen_still || fail "the game went on during the pause"
 log_says "Ending game." && fail "the game went on during the pause"
 # Resuming waits for a press and its release; a press the game missed
-# leaves it paused, so press again until it runs. Up is held from before the
-# game runs again, so that the snake turns from its way to the left wall at
-# once; on the Large arena with borders it meets the top wall within a few
-# seconds and its only life ends the game. Right after the release the snake
-# is still far from any wall: an end then is the resume's doing.
+# leaves it paused, so press again until it runs. Right after the release
+# the snake is still far from any wall: an end then is the resume's doing.
 resume_seen() {
     local i
     for i in 1 2 3; do
@@ -45,10 +49,11 @@ resume_seen() {
     done
     return 1
 }
-xdotool keydown Up
-wait_until 20 "P resumes the game" resume_seen
-wait_log "Ending game." 20
-xdotool keyup Up
+wait_until 30 "P resumes the game" resume_seen
+wait_until 30 "F11 takes a picture of a running frame" has_shot
+xdotool keyup F11
+# Toward the top wall (or on into the left one): the only life ends the game.
+press_until Up 30 "the snake meets a wall" log_says "Ending game."
 shot curtain
 log_order "Starting game." "Ending game."
 
