@@ -302,15 +302,16 @@ has_shot() {
     [ "$(shot_count)" -gt 0 ]
 }
 
-# wait_shots_settle: waits until no screenshot has been added for a second
-# (an earlier F11 that seemed lost may still be written under load).
+# wait_shots_settle: waits until no screenshot has been added for two
+# seconds (an earlier F11 that seemed lost may still be written under load)
+# and the newest is complete.
 wait_shots_settle() {
     local before now=-1 start=$SECONDS
     while [ $((SECONDS - start)) -lt 60 ]; do
         before=$now
-        now=$(shot_count)
+        now="$(shot_count) $(find "$RUN" -maxdepth 1 -name 'Tarnix*.tga' -printf '%s ' | md5sum)"
         [ "$now" = "$before" ] && return 0
-        sleep 1
+        sleep 2
     done
     fail "screenshots kept coming"
 }

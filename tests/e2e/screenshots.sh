@@ -39,11 +39,14 @@ wait_log_count "Opening menu: Main." 2 20
 # In play F11 is read from the key array: a press writes at least one file,
 # numbered on from the menus'.
 tap Up Up Up Up Up Up Up Return                     # "Play"
+# Held from before the game's first frame, as the snake meets the left wall
+# in about two seconds and a loaded machine may take longer to press a key.
+# The menu took Return before the press, so it writes no picture of it.
+xdotool keydown F11
 wait_log "Starting game." 20
-# Held until a file is there, as a tap may fall into a frame that took long;
-# once the game draws frames again no file is being written.
-press_until F11 30 "F11 in play writes Tarnix005.tga" test -f "$RUN/Tarnix005.tga"
-wait_until 30 "the game runs after F11" screen_moving
+wait_until 30 "F11 in play writes Tarnix005.tga" test -f "$RUN/Tarnix005.tga"
+xdotool keyup F11
+wait_shots_settle
 [ ! -e "$RUN/Tarnix001.tga" ] || fail "a deleted number was used again in play"
 
 for f in "$RUN"/Tarnix00[345].tga; do

@@ -9,29 +9,43 @@ printf '[Miscellaneous]\nScreenshot = 3\n' > "$RUN/tarnix.cfg"
 start_game -w
 wait_window
 wait_log "Opening menu: Main."
+wait_stable_screen
+remember_menu_title
 wait_keys_reach_menu
+
+# mark_game_start: any picture newer than the mark comes from the game (the
+# menu wrote every earlier one before it took Return).
+mark_game_start() { touch "$RUN/game-started"; }
+game_shot() { [ -n "$(find "$RUN" -maxdepth 1 -name 'Tarnix*.tga' -newer "$RUN/game-started")" ]; }
+
+# The first game without borders, so that only Esc can end it, however late
+# a loaded machine delivers the key. Esc is read from the key array.
+tap Down Down Down Right Up Up Up                 # "Borders": off
+wait_stable_screen
 tap Return                 # "Play"
 wait_log "Starting game."
-# Before the first survival point: no hiscore. Esc is read from the key array.
-press_until Escape 15 "Esc ends the game" log_says "Ending game."
-wait_stable_screen 30      # the hall of fame, after any screenshot and curtain
-has_shot && fail "a game ended by Esc took the game-over screenshot"
-kill -0 "$GAME_PID" || fail "the game ended with the game"
-cp "$RUN/stable.rgb" "$RUN/hall.rgb"
-tap Escape                 # leave the hall of fame
-wait_new_screen "$RUN/hall.rgb" 30
+mark_game_start
+press_until Escape 30 "Esc ends the game" log_says "Ending game."
+wait_stable_screen 30      # what follows the game, after any screenshot and curtain
+game_shot && fail "a game ended by Esc took the game-over screenshot"
+kill -0 "$GAME_PID" || fail "the program ended with the game"
+back_to_main_menu Esc      # the hall of fame (or, if Esc came late, the name box)
 
-# The second game: straight into the left border, the only life lost.
+# The second game: borders on again, straight into the left one, the only
+# life lost.
+tap Down Down Down Left Up Up Up                  # "Borders": on
+wait_stable_screen
 tap Return
 wait_log_count "Starting game." 2 15
+mark_game_start
 wait_log_count "Ending game." 2 30
 # From the middle to the left border takes the snake seconds; an end at once
 # (a key left over from the first game, say) comes within a few frames.
 ms_at() { grep -F -- "$1" "$RUN/tarnix.log" | sed -n "${2}p" | cut -c1-12 |
-               awk -F: '{ printf "%d", ($1 * 3600 + $2 * 60 + $3) * 1000 }'; }
+          awk -F: '{ printf "%d", ($1 * 3600 + $2 * 60 + $3) * 1000 }'; }
 played=$(( $(ms_at "Ending game." 2) - $(ms_at "Starting game." 2) ))
 [ "$played" -ge 1000 ] || fail "the second game ended at once (after $played ms)"
-wait_until 15 "a lost game takes the screenshot with the setting at always" has_shot
+wait_until 30 "a lost game takes the screenshot with the setting at always" game_shot
 grep -F "Fatal" "$RUN/tarnix.log" && fail "the log has a fatal line"
 kill "$GAME_PID" 2>/dev/null || true
 exit 0
