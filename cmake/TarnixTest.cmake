@@ -21,7 +21,7 @@ function(tarnix_test)
     else()
         target_link_libraries(${T_NAME} PRIVATE tarnix_core)
     endif()
-    target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main ${T_LIBS})
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main ${T_LIBS})
     target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${T_NAME} PRIVATE
         TARNIX_RUNTIME_DIR="${TARNIX_RUNTIME_DIR}"

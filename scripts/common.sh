@@ -8,9 +8,20 @@ as_root() {
     if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# packages LIST...: the packages of the named lists of scripts/packages.txt
+packages() {
+    awk -v lists=" $* " '
+        /^[[:space:]]*(#|$)/ { next }
+        /^\[.*\]$/ { list = substr($0, 2, length($0) - 2); next }
+        index(lists, " " list " ") { print $1 }' "$TOP/scripts/packages.txt"
+}
+
+# install_missing_packages LIST...: installs what the named lists hold and
+# this machine lacks.
 install_missing_packages() {
-    local wanted missing=()
-    wanted=$(grep -v '^#' "$TOP/scripts/packages.txt" | grep -v '^$')
+    local wanted missing=() p
+    wanted=$(packages "$@")
+    [ -n "$wanted" ] || { echo "scripts/packages.txt has no list named: $*" >&2; exit 1; }
     for p in $wanted; do
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$p")

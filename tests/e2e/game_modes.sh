@@ -24,7 +24,7 @@ wait_keys_reach_menu
 
 # play_game N: Enter on "Play" (selected) and wait for the game to start.
 play_game() {
-    sleep 0.3
+    wait_stable_screen        # the settings chosen are drawn: the keys are taken
     tap Return
     wait_log_count "Starting game." "$1" 30
 }
@@ -44,7 +44,7 @@ back_to_main_menu Cash
 # so only its own body ends the game.
 tap Down Right Down Right Up Up
 play_game 3
-sleep 2                   # straight on for the first survival points
+wait_score_change 30      # straight on for the first survival point
 # One turn in each cell step curls the 5 segments into a 2 x 2 loop, which
 # they cannot fill: the head meets the body. The turns keep to the game's
 # own clock (8 ticks of 1/70 s at "Normal") from one start time, so a late

@@ -34,7 +34,7 @@ _cleanup() {
 
 # new_run_dir: a fresh folder with the game in it; $RUN names it.
 new_run_dir() {
-    RUN=$(mktemp -d /tmp/tarnix-e2e.XXXXXX)
+    RUN=$(mktemp -d -t tarnix-e2e.XXXXXX)
     trap _cleanup EXIT
     cp "$TARNIX_RUNTIME_DIR/tarnix" "$RUN/"
     [ -d "$TARNIX_RUNTIME_DIR/data" ] && ln -s "$TARNIX_RUNTIME_DIR/data" "$RUN/data"
@@ -85,6 +85,63 @@ tap() {
         xdotool keyup "$k"
         sleep 0.06
     done
+}
+
+# wait_until SECONDS WHAT CMD...: runs CMD until it succeeds; fails naming
+# WHAT if that takes longer than SECONDS.
+wait_until() {
+    local limit=$1 what=$2 start=$SECONDS
+    shift 2
+    until "$@"; do
+        [ $((SECONDS - start)) -lt "$limit" ] || fail "$what: not within $limit s"
+        kill -0 "$GAME_PID" 2>/dev/null || fail "$what: the game ended first"
+        sleep 0.1
+    done
+}
+
+# press_until KEY SECONDS WHAT CMD...: holds KEY down until CMD succeeds.
+# For keys the game reads from the key array: a tap can fall entirely into
+# a moment the game is busy (saving a screenshot, say) and go unseen.
+press_until() {
+    local k=$1
+    shift
+    xdotool keydown "$k"
+    wait_until "$@"
+    xdotool keyup "$k"
+}
+
+# hold_until KEY WHAT CMD...: holds KEY for 0.3 s, and again each 3 s CMD
+# fails: for keys the game takes from the key array only once let go.
+hold_until() {
+    local k=$1 what=$2 i j
+    shift 2
+    for i in 1 2 3 4 5; do
+        hold "$k" 0.3
+        for j in $(seq 1 30); do
+            "$@" && return 0
+            sleep 0.1
+        done
+    done
+    fail "$what: no sign of it"
+}
+
+# screen_differs OLD.rgb: whether the window shows another picture than OLD
+screen_differs() {
+    grab "$RUN/now.rgb" && ! cmp -s "$RUN/now.rgb" "$1"
+}
+
+# screen_moving / screen_still: whether the window's picture changes within
+# 0.4 s (a running game changes it every few frames; a pause holds it).
+screen_moving() {
+    grab "$RUN/m1.rgb" && sleep 0.4 && grab "$RUN/m2.rgb" && ! cmp -s "$RUN/m1.rgb" "$RUN/m2.rgb"
+}
+screen_still() {
+    grab "$RUN/m1.rgb" && sleep 0.4 && grab "$RUN/m2.rgb" && cmp -s "$RUN/m1.rgb" "$RUN/m2.rgb"
+}
+
+# log_says TEXT: whether tarnix.log holds a line with TEXT now
+log_says() {
+    [ -f "$RUN/tarnix.log" ] && grep -qF -- "$1" "$RUN/tarnix.log"
 }
 
 # hold KEY SECONDS
@@ -192,6 +249,34 @@ wait_stable_screen() {
     fail "the screen did not settle within $limit s"
 }
 
+# wait_new_screen OLD.rgb [SECONDS]: waits until the window settles on a
+# picture other than OLD (a key has taken the game to its next screen).
+wait_new_screen() {
+    local old=$1 limit=${2:-30} start=$SECONDS
+    while [ $((SECONDS - start)) -lt "$limit" ]; do
+        wait_stable_screen "$limit"
+        cmp -s "$old" "$RUN/stable.rgb" || return 0
+        sleep 0.1
+    done
+    fail "the screen did not change within $limit s"
+}
+
+# wait_score_change [SECONDS]: once the game runs, waits until the score at
+# the left end of the status line shows another number.
+wait_score_change() {
+    local limit=${1:-30}
+    wait_until "$limit" "the game runs" screen_moving
+    grab "$RUN/now.rgb" && score_of "$RUN/now.rgb" "$RUN/score-was.rgb"
+    wait_until "$limit" "the score changes" score_changed
+}
+score_of() {
+    convert -size 640x480 -depth 8 "rgb:$1" -crop 104x16+0+0 +repage -depth 8 "rgb:$2" 2>/dev/null
+}
+score_changed() {
+    grab "$RUN/now.rgb" && score_of "$RUN/now.rgb" "$RUN/score-now.rgb" &&
+        ! cmp -s "$RUN/score-was.rgb" "$RUN/score-now.rgb"
+}
+
 # title_of RAWFILE OUT: the title words' band of a window picture
 title_of() {
     convert -size 640x480 -depth 8 "rgb:$1" -crop 640x100+0+36 +repage -depth 8 "rgb:$2" 2>/dev/null
@@ -211,6 +296,25 @@ shows_menu_title() {
 # shot_count: screenshots in the run folder
 shot_count() {
     find "$RUN" -maxdepth 1 -name 'Tarnix*.tga' | wc -l
+}
+
+# has_shot: whether the run folder holds a screenshot
+has_shot() {
+    [ "$(shot_count)" -gt 0 ]
+}
+
+# wait_shots_settle: waits until no screenshot has been added for two
+# seconds (an earlier F11 that seemed lost may still be written under load)
+# and the newest is complete.
+wait_shots_settle() {
+    local before now=-1 start=$SECONDS
+    while [ $((SECONDS - start)) -lt 60 ]; do
+        before=$now
+        now="$(shot_count) $(find "$RUN" -maxdepth 1 -name 'Tarnix*.tga' -printf '%s ' | md5sum)"
+        [ "$now" = "$before" ] && return 0
+        sleep 2
+    done
+    fail "screenshots kept coming"
 }
 
 # probe_key_loop [SECONDS]: taps F11 and tells whether a screenshot appeared,
@@ -234,7 +338,7 @@ wait_keys_reach_menu() {
     for i in $(seq 1 20); do
         xdotool mousemove --window "$WIN" 20 20 2>/dev/null || true
         if probe_key_loop 2; then
-            sleep 0.3
+            wait_shots_settle
             rm -f "$RUN"/Tarnix*.tga
             return 0
         fi

@@ -35,15 +35,21 @@ tap Up Left               # "Save Hall of Fame:": After Each New Hiscore -> At P
 tap Up Right              # "Reverse Stereo:": Off -> On
 tap Down Down Down Down Down Down Down Return   # "Set Control Keys"
 wait_log "Opening menu: Controls." 20
-sleep 0.5
+# A control key is read from the key array and taken once let go; the item
+# shows it then.
+wait_stable_screen
+cp "$RUN/stable.rgb" "$RUN/controls.rgb"
 tap Return                # "Move/Turn Left:" waits for a key
-sleep 0.7
-hold j 0.3
-sleep 0.7
+wait_new_screen "$RUN/controls.rgb"
+cp "$RUN/stable.rgb" "$RUN/waiting.rgb"
+hold_until j "j taken for Move/Turn Left" screen_differs "$RUN/waiting.rgb"
+wait_stable_screen
+cp "$RUN/stable.rgb" "$RUN/controls.rgb"
 tap Down Down Down Down Down Down Down Down Down Down Return   # "Buy Life:"
-sleep 0.7
-hold b 0.3
-sleep 0.7
+wait_new_screen "$RUN/controls.rgb"
+cp "$RUN/stable.rgb" "$RUN/waiting.rgb"
+hold_until b "b taken for Buy Life" screen_differs "$RUN/waiting.rgb"
+wait_stable_screen
 tap Escape                # back to the options, "Set Control Keys" selected
 wait_log_count "Opening menu: Options." 2 20
 tap Escape                # back to the main menu: the sound is set up again
@@ -78,8 +84,10 @@ cmp -s "$RUN/tarnix.cfg" "$RUN/changed.cfg" || { diff "$RUN/changed.cfg" "$RUN/t
 start_to_menu
 tap Down Down Down Down Down Down Down Return       # "Options"
 wait_log "Opening menu: Options." 20
+wait_stable_screen
+cp "$RUN/stable.rgb" "$RUN/options.rgb"
 tap Up Up Return                                    # "Use Defaults"
-sleep 0.5
+wait_new_screen "$RUN/options.rgb"
 tap Escape
 wait_log_count "Opening menu: Main." 2 30
 quit_from_main

@@ -29,7 +29,7 @@ probe_key_loop 5 || fail "the second F11 wrote nothing"
 rm "$RUN/Tarnix001.tga"
 tap Down Down Down Down Down Down Down Return       # "Options"
 wait_log "Opening menu: Options." 20
-sleep 0.5
+wait_stable_screen
 probe_key_loop 5 || fail "F11 in the options menu wrote nothing"
 [ -f "$RUN/Tarnix004.tga" ] || fail "F11 in the options menu did not write Tarnix004.tga"
 [ ! -e "$RUN/Tarnix001.tga" ] || fail "a deleted number was used again"
@@ -39,11 +39,14 @@ wait_log_count "Opening menu: Main." 2 20
 # In play F11 is read from the key array: a press writes at least one file,
 # numbered on from the menus'.
 tap Up Up Up Up Up Up Up Return                     # "Play"
+# Held from before the game's first frame, as the snake meets the left wall
+# in about two seconds and a loaded machine may take longer to press a key.
+# The menu took Return before the press, so it writes no picture of it.
+xdotool keydown F11
 wait_log "Starting game." 20
-sleep 0.3
-hold F11 0.05
-for _ in $(seq 1 50); do [ -f "$RUN/Tarnix005.tga" ] && break; sleep 0.1; done
-[ -f "$RUN/Tarnix005.tga" ] || fail "F11 in play did not write Tarnix005.tga"
+wait_until 30 "F11 in play writes Tarnix005.tga" test -f "$RUN/Tarnix005.tga"
+xdotool keyup F11
+wait_shots_settle
 [ ! -e "$RUN/Tarnix001.tga" ] || fail "a deleted number was used again in play"
 
 for f in "$RUN"/Tarnix00[345].tga; do

@@ -8,31 +8,44 @@ new_run_dir
 printf '[Miscellaneous]\nScreenshot = 3\n' > "$RUN/tarnix.cfg"
 start_game -w
 wait_window
-wait_log "Starting menu system."
-sleep 0.5
+wait_log "Opening menu: Main."
+wait_stable_screen
+remember_menu_title
+wait_keys_reach_menu
+
+# mark_game_start: any picture newer than the mark comes from the game (the
+# menu wrote every earlier one before it took Return).
+mark_game_start() { touch "$RUN/game-started"; }
+game_shot() { [ -n "$(find "$RUN" -maxdepth 1 -name 'Tarnix*.tga' -newer "$RUN/game-started")" ]; }
+
+# The first game without borders, so that only Esc can end it, however late
+# a loaded machine delivers the key. Esc is read from the key array.
+tap Down Down Down Right Up Up Up                 # "Borders": off
+wait_stable_screen
 tap Return                 # "Play"
 wait_log "Starting game."
-tap Escape                 # before the first survival point: no hiscore
-wait_log "Ending game." 10
-sleep 1
-[ -f "$RUN/Tarnix001.tga" ] && fail "a game ended by Esc took the game-over screenshot"
-kill -0 "$GAME_PID" || fail "the game ended with the game"
-sleep 1.5
-tap Escape                 # leave the hall of fame
-sleep 1.5
+mark_game_start
+press_until Escape 30 "Esc ends the game" log_says "Ending game."
+wait_stable_screen 30      # what follows the game, after any screenshot and curtain
+game_shot && fail "a game ended by Esc took the game-over screenshot"
+kill -0 "$GAME_PID" || fail "the program ended with the game"
+back_to_main_menu Esc      # the hall of fame (or, if Esc came late, the name box)
 
-# The second game: straight into the left border, the only life lost.
+# The second game: borders on again, straight into the left one, the only
+# life lost.
+tap Down Down Down Left Up Up Up                  # "Borders": on
+wait_stable_screen
 tap Return
-wait_log "Starting game." 10
-sleep 0.3
-grep -c "Ending game." "$RUN/tarnix.log" | grep -qx 1 || fail "the second game ended at once"
-for _ in $(seq 1 30); do
-    [ "$(grep -c "Ending game." "$RUN/tarnix.log")" -ge 2 ] && break
-    sleep 0.5
-done
-[ "$(grep -c "Ending game." "$RUN/tarnix.log")" -ge 2 ] || fail "the second game did not end"
-sleep 1
-[ -f "$RUN/Tarnix001.tga" ] || fail "a lost game took no screenshot with the setting at always"
+wait_log_count "Starting game." 2 15
+mark_game_start
+wait_log_count "Ending game." 2 30
+# From the middle to the left border takes the snake seconds; an end at once
+# (a key left over from the first game, say) comes within a few frames.
+ms_at() { grep -F -- "$1" "$RUN/tarnix.log" | sed -n "${2}p" | cut -c1-12 |
+          awk -F: '{ printf "%d", ($1 * 3600 + $2 * 60 + $3) * 1000 }'; }
+played=$(( $(ms_at "Ending game." 2) - $(ms_at "Starting game." 2) ))
+[ "$played" -ge 1000 ] || fail "the second game ended at once (after $played ms)"
+wait_until 30 "a lost game takes the screenshot with the setting at always" game_shot
 grep -F "Fatal" "$RUN/tarnix.log" && fail "the log has a fatal line"
 kill "$GAME_PID" 2>/dev/null || true
 exit 0

@@ -1,6 +1,7 @@
 // The four modes in menu order, the settings at program start and the tables.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "game_fixture.h"
 
@@ -78,22 +79,27 @@ TEST(TextureOrderTest, EveryRunIsAPermutationOfTheFiveTextures)
     }
 }
 
-TEST(TextureOrderTest, DrawsUntilAnUntakenTextureBelowFive)
+TEST(TextureOrderTest, FixedSeedsGiveTheirOwnOrders)
 {
-    // The order is the sequence of first-seen values 0-4 of rand() % 6.
-    srand(5);
-    int expected[TEXTURE_ORDER_SIZE];
-    int n = 0;
-    while (n < TEXTURE_ORDER_SIZE) {
-        int r = rand() % 6;
-        if (r != 5 && std::find(expected, expected + n, r) == expected + n)
-            expected[n++] = r;
+    // rand() % 6 until each of 0-4 has come up once: 5 and repeats are drawn again.
+    const struct {
+        unsigned seed;
+        int order[TEXTURE_ORDER_SIZE];
+    } cases[] = {
+        {1u, {1, 4, 3, 0, 2}},
+        {5u, {1, 0, 2, 4, 3}},
+        {7u, {3, 1, 2, 0, 4}},
+        {1234u, {0, 3, 4, 1, 2}},
+        {99999u, {2, 1, 4, 0, 3}},
+    };
+    for (const auto &c : cases) {
+        srand(c.seed);
+        initGameState();
+        EXPECT_EQ(std::vector<int>(textureOrder, textureOrder + TEXTURE_ORDER_SIZE),
+                  std::vector<int>(c.order, c.order + TEXTURE_ORDER_SIZE))
+            << "seed " << c.seed;
+        destroyGameModes();
     }
-    srand(5);
-    initGameState();
-    for (int i = 0; i < TEXTURE_ORDER_SIZE; ++i)
-        EXPECT_EQ(textureOrder[i], expected[i]);
-    destroyGameModes();
 }
 
 }  // namespace

@@ -1,20 +1,37 @@
-# Makes the media again into WORK and compares every file with the build's.
-file(REMOVE_RECURSE ${WORK})
-execute_process(COMMAND ${MKMEDIA} --out ${WORK} --bold-font ${BOLD_FONT} --text-font ${TEXT_FONT}
-                RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "mkmedia failed: ${rc}")
+# Compares every datafile and tune in MADE with the one of the same name in
+# REFERENCE, byte for byte. Given MKMEDIA (with BOLD_FONT and TEXT_FONT), the
+# media are first made afresh into MADE, which is removed afterwards: two runs
+# of one media maker. Without it MADE is another build's output folder, for
+# instance a clang build's compared with a gcc build's.
+if(MKMEDIA)
+    file(REMOVE_RECURSE ${MADE})
+    execute_process(COMMAND ${MKMEDIA} --out ${MADE} --bold-font ${BOLD_FONT} --text-font ${TEXT_FONT}
+                    RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "mkmedia failed: ${rc}")
+    endif()
 endif()
-file(GLOB made RELATIVE ${WORK} ${WORK}/data/*.dat ${WORK}/midi/*.mid)
+file(GLOB made RELATIVE ${MADE} ${MADE}/data/*.dat ${MADE}/midi/*.mid)
+file(GLOB reference RELATIVE ${REFERENCE} ${REFERENCE}/data/*.dat ${REFERENCE}/midi/*.mid)
 list(LENGTH made n)
 if(n LESS 15)
-    message(FATAL_ERROR "only ${n} files made")
+    message(FATAL_ERROR "only ${n} files in ${MADE}")
 endif()
+if(NOT made STREQUAL reference)
+    message(FATAL_ERROR "${MADE} holds [${made}] but ${REFERENCE} holds [${reference}]")
+endif()
+set(differ "")
 foreach(f ${made})
-    file(SHA256 ${WORK}/${f} a)
+    file(SHA256 ${MADE}/${f} a)
     file(SHA256 ${REFERENCE}/${f} b)
     if(NOT a STREQUAL b)
-        message(FATAL_ERROR "${f} differs between two runs")
+        list(APPEND differ ${f})
     endif()
 endforeach()
-file(REMOVE_RECURSE ${WORK})
+if(differ)
+    message(FATAL_ERROR "these differ between ${MADE} and ${REFERENCE}: ${differ}")
+endif()
+if(MKMEDIA)
+    file(REMOVE_RECURSE ${MADE})
+endif()
+message(STATUS "${n} files alike in ${MADE} and ${REFERENCE}")

@@ -4,26 +4,17 @@
 # leave with Esc; then start again and find the name and the setting kept.
 source "$TARNIX_SOURCE_DIR/tests/e2e/lib.sh"
 
-SHOTS=$(mktemp -d /tmp/tarnix-menu-shots.XXXXXX)
+SHOTS=$(mktemp -d -t tarnix-menu-shots.XXXXXX)
 trap 'rm -rf "$SHOTS"; _cleanup' EXIT
 
-shot() { import -window "$WIN" "$SHOTS/$1.png"; }
 # name_area SHOT: the name column of the list's top row
 name_area() { convert "$SHOTS/$1.png" -crop 236x16+384+128 +repage "$SHOTS/$1-name.png"; }
 differing_pixels() { compare -metric AE "$SHOTS/$1-name.png" "$SHOTS/$2-name.png" null: 2>&1 || true; }
-# wait_name_box: the curtain leaves the arena black; the name box then shows
-# the background texture again inside its frame.
-wait_name_box() {
-    local i pixel
-    sleep 1.5
-    for i in $(seq 1 50); do
-        pixel=$(import -window "$WIN" -crop 1x1+100+300 +repage txt:- 2>/dev/null | tail -n 1)
-        case "$pixel" in
-            *"#000000"*|"") sleep 0.2 ;;
-            *) sleep 0.3; return 0 ;;
-        esac
-    done
-    fail "the name box did not show"
+# settled_shot NAME: the settled screen, kept as NAME.png; also $RUN/NAME.rgb
+settled_shot() {
+    wait_stable_screen 30
+    cp "$RUN/stable.rgb" "$RUN/$1.rgb"
+    convert -size 640x480 -depth 8 "rgb:$RUN/$1.rgb" "$SHOTS/$1.png"
 }
 cfg_value() { sed -n "s/^$1 = \([^ ]*\).*/\1/p" "$RUN/tarnix.cfg" | head -n 1; }
 
@@ -31,36 +22,38 @@ new_run_dir
 start_game -w
 wait_window
 wait_log "Opening menu: Main."
-sleep 1.5   # the menu fades in
+wait_keys_reach_menu
+settled_shot menu
 
 # The hall of fame of settings never played: no list yet.
 tap Down Down Down Down Down Down Return       # "Hall of Fame"
-sleep 1.5
-shot empty
+wait_new_screen "$RUN/menu.rgb"
+settled_shot empty
 tap Escape
-sleep 1.5
+wait_new_screen "$RUN/empty.rgb"
 
 # Options: "Steering:" (the first item without a joystick) to Relative.
 tap Down Return                                # "Options"
 wait_log "Opening menu: Options."
-sleep 0.3
+settled_shot options-before
 tap Right
-sleep 0.3
-shot options
+wait_new_screen "$RUN/options-before.rgb"
+settled_shot options
 tap Escape
-sleep 0.5
+wait_log_count "Opening menu: Main." 2
+wait_new_screen "$RUN/options.rgb"
 
 # Play: the snake runs into the border and the game ends.
 tap Up Up Up Up Up Up Up Return                # from "Options" up to "Play"
 wait_log "Starting game." 10
 wait_log "Ending game." 30
-wait_name_box
+settled_shot name-box                           # once the curtain has closed
 type_text "Tester"
 tap Return
-sleep 1
-shot after-game
+wait_new_screen "$RUN/name-box.rgb"
+settled_shot after-game
 tap Escape                                      # leave the hall of fame
-sleep 1.5
+wait_new_screen "$RUN/after-game.rgb"
 tap Escape                                      # leave the program
 wait_exit 20
 [ "$STATUS" -eq 0 ] || fail "first run ended with $STATUS"
@@ -74,17 +67,19 @@ mv "$RUN/tarnix.log" "$RUN/first.log"
 start_game -w
 wait_window
 wait_log "Opening menu: Main."
-sleep 1.5
+wait_keys_reach_menu
+settled_shot menu
 tap Down Down Down Down Down Down Return       # "Hall of Fame"
-sleep 1.5
-shot second
+wait_new_screen "$RUN/menu.rgb"
+settled_shot second
 tap Escape
-sleep 1.5
+wait_new_screen "$RUN/second.rgb"
 tap Down Return                                # "Options"
-sleep 0.5
-shot options-again
+wait_log "Opening menu: Options."
+settled_shot options-again
 tap Escape
-sleep 0.5
+wait_log_count "Opening menu: Main." 2
+wait_new_screen "$RUN/options-again.rgb"
 tap Escape
 wait_exit 20
 [ "$STATUS" -eq 0 ] || fail "second run ended with $STATUS"

@@ -55,18 +55,9 @@ protected:
     bool withBorders() const { return std::get<2>(GetParam()); }
 };
 
-int edgePieceOf(int x, int y)
+bool onRim(int x, int y)
 {
-    const int lx = arenaWidth - 1, ly = arenaHeight - 1;
-    if (y == 0)
-        return x == 0 ? EDGE_TOP_LEFT : x == lx ? EDGE_TOP_RIGHT : EDGE_TOP;
-    if (y == ly)
-        return x == 0 ? EDGE_BOTTOM_LEFT : x == lx ? EDGE_BOTTOM_RIGHT : EDGE_BOTTOM;
-    if (x == 0)
-        return EDGE_LEFT;
-    if (x == lx)
-        return EDGE_RIGHT;
-    return -1;
+    return x == 0 || y == 0 || x == arenaWidth - 1 || y == arenaHeight - 1;
 }
 
 // Checks the 16 x 16 pixels of cell (x, y) in the back buffer: the tile's
@@ -76,7 +67,7 @@ void expectCellShows(int x, int y, int tile)
 {
     const int px = arenaX + 16 * x, py = arenaY + 16 * y;
     const bool valid = tile >= 0 && tile < TILE_COUNT;
-    const bool ring = !borders && edgePieceOf(x, y) >= 0;
+    const bool ring = !borders && onRim(x, y);
     int wrong = 0;
     for (int j = 0; j < 16; ++j)
         for (int i = 0; i < 16; ++i) {
@@ -200,6 +191,70 @@ INSTANTIATE_TEST_SUITE_P(Screens, Frame,
                                     (std::get<2>(i.param) ? "_borders" : "_wrapping");
                          });
 
+// Each rim cell of a borderless arena gets the edge piece of its place. The
+// pieces are swapped for ones that darken a single pixel of row 0 at a column
+// of their own, so the darkened column tells which piece a cell got.
+TEST(FrameRim, EachRimCellGetsThePieceOfItsPlace)
+{
+    struct RimCell {
+        const char *where;
+        int x, y; // negative: counted from the last column or row (-1 is the last)
+        int piece; // -1: no piece
+    };
+    const std::vector<RimCell> cells = {
+        {"top-left corner", 0, 0, EDGE_TOP_LEFT},
+        {"top-right corner", -1, 0, EDGE_TOP_RIGHT},
+        {"bottom-left corner", 0, -1, EDGE_BOTTOM_LEFT},
+        {"bottom-right corner", -1, -1, EDGE_BOTTOM_RIGHT},
+        {"top edge, first", 1, 0, EDGE_TOP},
+        {"top edge, middle", 7, 0, EDGE_TOP},
+        {"top edge, last", -2, 0, EDGE_TOP},
+        {"bottom edge, first", 1, -1, EDGE_BOTTOM},
+        {"bottom edge, middle", 7, -1, EDGE_BOTTOM},
+        {"bottom edge, last", -2, -1, EDGE_BOTTOM},
+        {"left edge, first", 0, 1, EDGE_LEFT},
+        {"left edge, middle", 0, 5, EDGE_LEFT},
+        {"left edge, last", 0, -2, EDGE_LEFT},
+        {"right edge, first", -1, 1, EDGE_RIGHT},
+        {"right edge, middle", -1, 5, EDGE_RIGHT},
+        {"right edge, last", -1, -2, EDGE_RIGHT},
+        {"inside, by the top-left corner", 1, 1, -1},
+        {"inside, by the bottom-right corner", -2, -2, -1},
+        {"inside", 7, 5, -1},
+    };
+    for (int size : {0, 2, 4}) {
+        SCOPED_TRACE("arena size " + std::to_string(size));
+        PlayScreen play(32, size, false, MODE_BASIC, 1);
+        for (int p = EDGE_FIRST; p <= EDGE_LAST; ++p) {
+            BITMAP *b = create_bitmap(16, 16);
+            clear_to_color(b, bitmap_mask_color(b));
+            putpixel(b, p - EDGE_FIRST, 0, makecol(EDGE_GREY, EDGE_GREY, EDGE_GREY));
+            destroy_rle_sprite(static_cast<RLE_SPRITE *>(sprites2dat[p].dat));
+            sprites2dat[p].dat = get_rle_sprite(b);
+            destroy_bitmap(b);
+        }
+        for (const RimCell &c : cells) {
+            const int x = c.x < 0 ? arenaWidth + c.x : c.x;
+            const int y = c.y < 0 ? arenaHeight + c.y : c.y;
+            arena[x][y].tile = 0;
+            arena[x][y].dirty = 1;
+        }
+        drawArena();
+        for (const RimCell &c : cells) {
+            const int x = c.x < 0 ? arenaWidth + c.x : c.x;
+            const int y = c.y < 0 ? arenaHeight + c.y : c.y;
+            int got = -1, marks = 0;
+            for (int i = 0; i < 16; ++i)
+                for (int j = 0; j < 16; ++j)
+                    if (getpixel(screenBitmap, arenaX + 16 * x + i, arenaY + 16 * y + j) != tileColour(0)) {
+                        ++marks;
+                        got = EDGE_FIRST + i;
+                    }
+            EXPECT_LE(marks, 1) << c.where;
+            EXPECT_EQ(got, c.piece) << c.where << " (" << x << ", " << y << ")";
+        }
+    }
+}
 
 TEST(FrameTimers, EndedTimersAreSwitchedOffOnePerFrameBesideTheMultiplier)
 {

@@ -120,9 +120,24 @@ TEST(PauseScreen, CopesWithoutASnake)
     PlayScreen play(32, 0, true, MODE_DELUXE, 1);
     Segment *head = snakeHead;
     snakeHead = nullptr;
+    playedSounds.clear();
     showPauseScreen();
     snakeHead = head;
-    SUCCEED();
+
+    EXPECT_EQ(message, MSG_PAUSE);
+    EXPECT_EQ(playedSounds, (std::vector<std::pair<int, int>>{{SFX_SELECT, 128}}));
+    // The whole pause screen reached the screen, and with no head to mark
+    // the arena is the back buffer's picture.
+    int unshown = 0, marked = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            unshown += getpixel(screen, x, y) == play.sentinel();
+            const bool inArena = x >= arenaX && x < arenaX + 16 * arenaWidth && y >= arenaY &&
+                                 y < arenaY + 16 * arenaHeight;
+            marked += inArena && getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
+        }
+    EXPECT_EQ(unshown, 0);
+    EXPECT_EQ(marked, 0);
 }
 
 // Without its timer the curtain would wait for steps that never come.
