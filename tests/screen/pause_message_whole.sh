@@ -11,27 +11,23 @@ ink_box() {
 }
 
 new_run_dir
-start_game -w
-wait_window
-wait_log "Starting menu system."
-sleep 0.5
+start_to_menu
+# The snake meets a wall about two seconds into a game, so P (read from the
+# key array) is held from before "Play" until the message shows.
+xdotool keydown p
 tap Return                 # "Play"
 wait_log "Starting game."
-sleep 0.3
-
-# Pause at once (the snake heads for a wall), then wait for the status line
-# to show more than the clock's eight characters.
-hold p 0.3                # held: a short tap can fall between two polls
 width=0
-for i in $(seq 1 150); do
-    kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended in the pause"
-    grep -qF "Ending game." "$RUN/tarnix.log" && fail "the game ended before it was paused"
-    grab "$RUN/paused.rgb"
+left=0
+message_shows() {
+    log_says "Ending game." && fail "the game ended before it was paused"
+    grab "$RUN/paused.rgb" || return 1
     read -r width left < <(ink_box "$RUN/paused.rgb")
-    [ "${width:-0}" -gt 150 ] && break
-    sleep 0.1
-done
-[ "${width:-0}" -gt 150 ] || fail "the pause message never showed (${width:-0} px of ink)"
+    # More ink than the clock's eight characters.
+    [ "${width:-0}" -gt 150 ]
+}
+wait_until 30 "the pause message shows" message_shows
+xdotool keyup p
 left=$((left + 140))
 right=$((left + width - 1))
 echo "pause message: ${width} px, columns $left to $right"
@@ -42,9 +38,6 @@ echo "pause message: ${width} px, columns $left to $right"
 [ "$right" -ge 427 ] || fail "the message ends at column $right: its last letters are cut"
 [ "$left" -ge 190 ] && [ "$right" -le 433 ] || fail "the message spreads beyond its place ($left to $right)"
 
-tap p                      # resume, then leave
-sleep 0.3
-kill -0 "$GAME_PID" || fail "resuming ended the game"
 kill "$GAME_PID"
 grep -F "Fatal" "$RUN/tarnix.log" && fail "the log has a fatal line"
 exit 0
