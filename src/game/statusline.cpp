@@ -130,12 +130,12 @@ void formatMessageOf(char *buf, std::size_t size, int id, const MessageValues &v
 {
     const bool cash = v.cash;
     switch (id) {
-    case 0: {
+    case MSG_CLOCK: {
         const int s = v.seconds;
         snprintf(buf, size, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
         return;
     }
-    case 1:
+    case MSG_NEW_PLACE:
         switch (v.place) {
         case 0:
             snprintf(buf, size, "You beat the hiscore!");
@@ -146,71 +146,71 @@ void formatMessageOf(char *buf, std::size_t size, int id, const MessageValues &v
         case 2:
             snprintf(buf, size, "You're in 3rd place!");
             return;
-        case 19:
+        case HISCORE_ROWS - 1:
             snprintf(buf, size, "You're in the Hall of Fame!");
             return;
         default:
             snprintf(buf, size, "You're in %dth place!", v.place + 1);
             return;
         }
-    case 2:
+    case MSG_PAUSE:
         snprintf(buf, size, "Game paused (press a key...)");
         return;
-    case 3:
+    case MSG_DIET_PILL:
         snprintf(buf, size, cash ? "Diet Pill purchased!" : "You ate the Diet Pill!");
         return;
-    case 4:
+    case MSG_BOMB_PART:
         snprintf(buf, size, "%d more to go...", 3 - v.bombParts);
         return;
-    case 5:
+    case MSG_BOMB_ASSEMBLED:
         snprintf(buf, size, "Bomb assembled!");
         return;
-    case 6:
+    case MSG_POISONED:
         snprintf(buf, size, "You've been poisoned!");
         return;
-    case 7:
+    case MSG_SURPRISE_WALLS:
         snprintf(buf, size, "Mushroom Surprise!");
         return;
-    case 8:
+    case MSG_CANDY_CANES:
         snprintf(buf, size, "Candy Canes!");
         return;
-    case 9:
+    case MSG_ANTIDOTE:
         snprintf(buf, size, cash ? "Antidote purchased!" : "You ate the Antidote!");
         return;
-    case 10:
+    case MSG_SHIELD:
         snprintf(buf, size, "You got a Shield!");
         return;
-    case 11:
+    case MSG_TAIL_BITE:
         snprintf(buf, size, "Tailbite: %dpts", v.points);
         return;
-    case 12:
+    case MSG_MEGAFOOD:
         snprintf(buf, size, "Megafood: %dpts", v.points);
         return;
-    case 13:
+    case MSG_REVERSE_POWER:
         snprintf(buf, size, "Power to Reverse!");
         return;
-    case 14:
+    case MSG_DOUBLER:
         snprintf(buf, size, "Doubler!");
         return;
-    case 15:
+    case MSG_NEW_GENERATOR:
         snprintf(buf, size, "Mushroom generator!");
         return;
-    case 16:
+    case MSG_MUSHROOM_BURST:
         snprintf(buf, size, "Mushrooms 4ever!");
         return;
-    case 19:
+    case MSG_FPS_ON:
         snprintf(buf, size, "FPS Counter enabled");
         return;
-    case 20:
+    case MSG_FPS_OFF:
         snprintf(buf, size, "FPS Counter disabled");
         return;
-    case 21:
+    case MSG_LIFE_LOST:
         snprintf(buf, size, v.extraLives == 1 ? "Two lives left!" : "One life left!");
         return;
-    case 22:
+    case MSG_LIFE_BOUGHT:
         snprintf(buf, size, "Life purchased!");
         return;
-    case 23:
+    case MSG_TRIPLER:
         snprintf(buf, size, "Tripler!");
         return;
     default:
