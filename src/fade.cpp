@@ -152,6 +152,31 @@ void checkNoGameTimers()
     VEMO_ASSERT(!gameTimersInstalled, "Fades must not run while the game's timers are installed.");
 }
 
+// Steps from level `first` towards `last`, one level a timer tick, drawing
+// each level on the screen; a level whose tick came while an earlier one was
+// drawn is skipped, so a slow machine fades as fast as a quick one. Returns
+// with the step timer still installed; the caller draws the final picture
+// and removes it.
+void stepFade(BITMAP *dst, BITMAP *src, int first, int last, FadeRoutine draw)
+{
+    checkNoGameTimers();
+    const int step = last > first ? 1 : -1;
+    const auto notYet = [&](int level) { return step > 0 ? level < last : level > last; };
+    int level = first;
+    startTimer(incrementTickCounter, MSEC_TO_TIMER(STEP_MS));
+    tickCounter = 0;
+    while (notYet(level) || tickCounter > 0) {
+        while (tickCounter > 0) {
+            level += step;
+            if (--tickCounter == 0 && notYet(level)) {
+                waitForRetrace();
+                draw(dst, src, level);
+            }
+        }
+    }
+    waitForRetrace();
+}
+
 } // namespace
 
 void fadeOut(BITMAP *dst, BITMAP *src)
@@ -159,21 +184,7 @@ void fadeOut(BITMAP *dst, BITMAP *src)
     FadeRoutine draw = routineFor(dst, src);
     if (!draw)
         return;
-    checkNoGameTimers();
-    int level = FULL;
-    startTimer(incrementTickCounter, MSEC_TO_TIMER(STEP_MS));
-    tickCounter = 0;
-    while (level > 0 || tickCounter > 0) {
-        // A level whose tick came while an earlier one was drawn is skipped.
-        while (tickCounter > 0) {
-            --level;
-            if (--tickCounter == 0 && level > 0) {
-                waitForRetrace();
-                draw(dst, src, level);
-            }
-        }
-    }
-    waitForRetrace();
+    stepFade(dst, src, FULL, 0, draw);
     clear_bitmap(dst);
     removeTimer(incrementTickCounter);
 }
@@ -183,20 +194,7 @@ void fadeIn(BITMAP *dst, BITMAP *src)
     FadeRoutine draw = routineFor(dst, src);
     if (!draw)
         return;
-    checkNoGameTimers();
-    int level = 1;
-    startTimer(incrementTickCounter, MSEC_TO_TIMER(STEP_MS));
-    tickCounter = 0;
-    while (level < FULL || tickCounter > 0) {
-        while (tickCounter > 0) {
-            ++level;
-            if (--tickCounter == 0 && level < FULL) {
-                waitForRetrace();
-                draw(dst, src, level);
-            }
-        }
-    }
-    waitForRetrace();
+    stepFade(dst, src, 1, FULL, draw);
     draw(dst, src, FULL);
     removeTimer(incrementTickCounter);
 }
