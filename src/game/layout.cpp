@@ -51,12 +51,12 @@ void *datafileObject(const DATAFILE *df, int index)
     return df[index].type == DAT_END ? nullptr : df[index].dat;
 }
 
-void tileTexture(BITMAP *dst, BITMAP *texture)
+void tileTexture(BITMAP *dst, BITMAP *texture, int top)
 {
     // A texture without area would never advance the loop.
     if (texture->w <= 0 || texture->h <= 0)
         return;
-    for (int y = 0; y < dst->h; y += texture->h)
+    for (int y = top; y < dst->h; y += texture->h)
         for (int x = 0; x < dst->w; x += texture->w)
             blit(texture, dst, 0, 0, x, y, texture->w, texture->h);
 }

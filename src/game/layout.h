@@ -25,9 +25,9 @@ void initGameGraphics();
 // Destroys the ten bitmaps; call before screenBitmap goes.
 void destroyGameGraphics();
 
-// Tiles `texture` from the top-left corner over the whole of `dst`; tiles at
+// Tiles `texture` over `dst` from the left edge and row `top` down; tiles at
 // the right and bottom edges are cut off by clipping.
-void tileTexture(BITMAP *dst, BITMAP *texture);
+void tileTexture(BITMAP *dst, BITMAP *texture, int top = 0);
 // Tiles object `index` of texturesdat over bmp_bg (start-up, each game, after
 // each game). An index outside the datafile leaves bmp_bg as it was.
 void tileBackground(int index);

@@ -38,15 +38,6 @@ void drawWallTile(int x, int y)
     draw_rle_sprite(screenBitmap, static_cast<RLE_SPRITE*>(spritesdat[TILE_BLUE_WALL].dat), x, y);
 }
 
-// Copies of the texture at its full size from (0, top) on, cut by the
-// bitmap's edges.
-void tileFrom(BITMAP* texture, int top)
-{
-    for (int y = top; y < screenBitmap->h; y += texture->h)
-        for (int x = 0; x < screenBitmap->w; x += texture->w)
-            blit(texture, screenBitmap, 0, 0, x, y, texture->w, texture->h);
-}
-
 // A stored date is "dd.mm.yyyy"; anything else (a damaged file) is shown as
 // it stands rather than reordered.
 bool isStoredDate(const char* date)
@@ -132,7 +123,7 @@ void drawHallOfFame(const GameMode* mode, int arenaSize, bool borders, int lives
 
     clear_bitmap(screenBitmap);
     blit(bmp_bg, screenBitmap, 0, 0, 0, 0, w, h);
-    tileFrom(static_cast<BITMAP*>(texturesdat[TEXTURE_HALL_OF_FAME].dat), PANEL_TOP);
+    tileTexture(screenBitmap, static_cast<BITMAP*>(texturesdat[TEXTURE_HALL_OF_FAME].dat), PANEL_TOP);
     for (int y = PANEL_TOP; y < h; y += TILE_SIZE) {
         drawWallTile(0, y);
         drawWallTile(w - TILE_SIZE, y);
