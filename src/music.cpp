@@ -84,6 +84,8 @@ void findMidiFiles() {
 
 bool isMusicEnabled() { return midiInstalled && midiFilesFound; }
 
+bool musicAudible() { return isMusicEnabled() && settings.midiVolume > 0; }
+
 void loadMidis() {
     info("Loading MIDI file(s).");
     unsigned n = preloadCount();

@@ -16,6 +16,8 @@ extern unsigned int currentMidi;
 
 void findMidiFiles();
 bool isMusicEnabled();
+// Music is enabled and its volume above 0: a game loads, plays and pauses tunes.
+bool musicAudible();
 void loadMidis();
 void playNextMidi();
 void updateMusic();

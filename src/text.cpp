@@ -17,7 +17,6 @@ namespace {
 // Room for every text the game formats; a longer one is cut, never overrun.
 constexpr int FORMAT_BUFFER_SIZE = 512;
 
-constexpr int CENTRE_PAN = 128;
 
 } // namespace
 
@@ -98,22 +97,22 @@ char *inputText(char *text, int maxChars, int maxWidth, int x, int y, const RGB 
         int scancode = k >> 8;
         int c = k & 0xFF;
         if (scancode == KEY_ENTER) {
-            playSound(SFX_SELECT, CENTRE_PAN);
+            playSound(SFX_SELECT, PAN_CENTRE);
             return text;
         }
         if (scancode == KEY_BACKSPACE) {
             if (length == 0) {
-                playSound(SFX_BUMP, CENTRE_PAN);
+                playSound(SFX_BUMP, PAN_CENTRE);
                 continue;
             }
-            playSound(SFX_TYPE, CENTRE_PAN);
+            playSound(SFX_TYPE, PAN_CENTRE);
             restoreTextArea(f, text, x, y);
             text[--length] = '\0';
             textoutCentreShadow(screen, f, text, x, y, 1, 1, -1);
             continue;
         }
         if (length >= maxChars) {
-            playSound(SFX_BUMP, CENTRE_PAN);
+            playSound(SFX_BUMP, PAN_CENTRE);
             continue;
         }
         // The "C" locale's printable characters, codes 32 to 126.
@@ -122,11 +121,11 @@ char *inputText(char *text, int maxChars, int maxWidth, int x, int y, const RGB 
         text[length++] = static_cast<char>(c);
         text[length] = '\0';
         if (text_length(f, text) > maxWidth) {
-            playSound(SFX_BUMP, CENTRE_PAN);
+            playSound(SFX_BUMP, PAN_CENTRE);
             text[--length] = '\0';
             continue;
         }
-        playSound(SFX_TYPE, CENTRE_PAN);
+        playSound(SFX_TYPE, PAN_CENTRE);
         restoreTextArea(f, text, x, y);
         textoutCentreShadow(screen, f, text, x, y, 1, 1, -1);
     }

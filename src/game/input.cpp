@@ -25,7 +25,6 @@ bool reverseRequested = false;
 
 namespace {
 
-constexpr int CENTRE = 128;
 // Members of the shared latch besides the controls.
 constexpr int LATCH_F4 = CONTROL_COUNT;
 constexpr int LATCH_F8 = CONTROL_COUNT + 1;
@@ -69,7 +68,7 @@ bool controlActs(int control)
 
 void refuse()
 {
-    playSound(SFX_REFUSED, CENTRE);
+    playSound(SFX_REFUSED, PAN_CENTRE);
 }
 
 void steerAbsolute(bool poisoned)
@@ -159,7 +158,7 @@ void shopKeys()
             antidoteTimer = POWER_UP_TICKS;
             invulnerableTimer = -1;
             poisonTimer = -1;
-            playSound(SFX_ANTIDOTE, CENTRE);
+            playSound(SFX_ANTIDOTE, PAN_CENTRE);
             cash -= PRICE_ANTIDOTE;
             showMessage(MSG_ANTIDOTE);
         } else {
@@ -169,7 +168,7 @@ void shopKeys()
     if (controlActs(CONTROL_BUY_DIET_PILL)) {
         if (!dying && cash > PRICE_DIET_PILL - 1) {
             dietPillTimer = POWER_UP_TICKS;
-            playSound(SFX_DIET_PILL, CENTRE);
+            playSound(SFX_DIET_PILL, PAN_CENTRE);
             cash -= PRICE_DIET_PILL;
             showMessage(MSG_DIET_PILL);
         } else {
@@ -180,7 +179,7 @@ void shopKeys()
         if (!dying && cash > PRICE_MULTIPLIER - 1) {
             multiplierTimer = POWER_UP_TICKS;
             rollMultiplier();
-            playSound(SFX_MULTIPLIER, CENTRE);
+            playSound(SFX_MULTIPLIER, PAN_CENTRE);
             cash -= PRICE_MULTIPLIER;
         } else {
             refuse();
@@ -192,7 +191,7 @@ void shopKeys()
             ++extraLives;
             cash -= PRICE_LIFE;
             showMessage(MSG_LIFE_BOUGHT);
-            playSound(SFX_EXTRA_LIFE, CENTRE);
+            playSound(SFX_EXTRA_LIFE, PAN_CENTRE);
         } else {
             refuse();
         }

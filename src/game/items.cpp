@@ -21,7 +21,6 @@ int messageTimer = 0;
 bool messageFresh = false;
 bool youShown = false;
 
-constexpr int CENTRE = 128;
 
 void showMessage(int id)
 {
@@ -268,11 +267,11 @@ void updateTimers()
     if (dietPillTimer > 0)
         --dietPillTimer;
     if (antidoteTimer > 0 && --antidoteTimer == 0)
-        playSound(SFX_PROTECTION_ENDS, CENTRE);
+        playSound(SFX_PROTECTION_ENDS, PAN_CENTRE);
     if (invulnerableTimer > 0 && !dying && --invulnerableTimer == 0)
-        playSound(SFX_PROTECTION_ENDS, CENTRE);
+        playSound(SFX_PROTECTION_ENDS, PAN_CENTRE);
     if (poisonTimer > 0 && --poisonTimer == 0)
-        playSound(SFX_POISON_ENDS, CENTRE);
+        playSound(SFX_POISON_ENDS, PAN_CENTRE);
     if (multiplierTimer > 0 && --multiplierTimer == 0)
         multiplier = 1;
 
@@ -304,20 +303,26 @@ bool settleHiscorePlace()
     return hiscorePlace != before;
 }
 
+void restoreMessageColours()
+{
+    // Only green and blue fade; the red stays as fillTextPalettes left it.
+    for (int i = 1; i <= 254; ++i) {
+        messagePalette[i].g = cyanPalette[i].g;
+        messagePalette[i].b = cyanPalette[i].b;
+    }
+}
+
 void updateStatusLine()
 {
     if (settleHiscorePlace()) {
-        playSound(hiscorePlace == 0 ? SFX_FIRST_PLACE : SFX_HISCORE_PASSED, CENTRE);
+        playSound(hiscorePlace == 0 ? SFX_FIRST_PLACE : SFX_HISCORE_PASSED, PAN_CENTRE);
         showMessage(MSG_NEW_PLACE);
     }
 
     if (message == 0)
         return;
     if (messageFresh) {
-        for (int i = 1; i <= 254; ++i) {
-            messagePalette[i].g = cyanPalette[i].g;
-            messagePalette[i].b = cyanPalette[i].b;
-        }
+        restoreMessageColours();
         messageFresh = false;
     }
     if (messageTimer != 0)

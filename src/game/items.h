@@ -47,3 +47,5 @@ bool settleHiscorePlace();
 
 // message = id, messageFresh, messageTimer = its hold time.
 void showMessage(int id);
+// The message colours back at full strength, before a message is held.
+void restoreMessageColours();

@@ -50,11 +50,6 @@ void logInfo(const char *text)
         vemo::logFile->info(text);
 }
 
-bool musicOn()
-{
-    return isMusicEnabled() && settings.midiVolume > 0;
-}
-
 void drawFrame()
 {
     drawArena();
@@ -262,10 +257,7 @@ void startGame()
     tileBackground(texture);
     blit(bmp_bg, screenBitmap, arenaX, arenaY, arenaX, arenaY, 16 * arenaWidth, 16 * arenaHeight);
 
-    for (int i = 1; i <= 254; ++i) {
-        messagePalette[i].g = cyanPalette[i].g;
-        messagePalette[i].b = cyanPalette[i].b;
-    }
+    restoreMessageColours();
     select_palette(yellowPalette);
     drawStatusLabels();
     unselect_palette();
@@ -278,7 +270,7 @@ void startGame()
                     LENGTH_ICON_X, screenBitmap->h - 16);
     blit(screenBitmap, screen, 0, 0, 0, 0, screenBitmap->w, screenBitmap->h);
 
-    if (musicOn())
+    if (musicAudible())
         loadMidis();
 
     startTimer(incrementTickCounter, speedTable[gameSpeed - 1]);
@@ -294,13 +286,13 @@ void startGame()
         startTimer(updateFpsCounter, TIMER_ONE_SECOND);
     gameTimersInstalled = true;
 
-    playSound(SFX_GAME_START, 128);
+    playSound(SFX_GAME_START, PAN_CENTRE);
 }
 
 void playGame()
 {
     startGame();
-    if (musicOn())
+    if (musicAudible())
         playNextMidi();
     drawFrame();
 
@@ -316,7 +308,7 @@ void playGame()
                 break;
             if (--tickCounter == 0) {
                 drawFrame();
-                if (musicOn())
+                if (musicAudible())
                     updateMusic();
             }
         }
@@ -328,7 +320,7 @@ void playGame()
     endGameTimers();
     tearDownGame();
     setTextBackground(-1);
-    if (musicOn()) {
+    if (musicAudible()) {
         stopMidiPlayer();
         destroyMidis();
     }

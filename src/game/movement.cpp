@@ -31,7 +31,6 @@ int reversePower = 0;
 int cash = 0;
 int messagePoints = 0;
 
-constexpr int CENTRE = 128;
 
 bool isProtected()
 {
@@ -131,7 +130,7 @@ bool loseLife()
     pendingGrowth = 0;
     dying = true;
     showMessage(MSG_LIFE_LOST);
-    playSound(SFX_LIFE_LOST, CENTRE);
+    playSound(SFX_LIFE_LOST, PAN_CENTRE);
     return true;
 }
 
@@ -416,7 +415,7 @@ void respawn()
     poisonTimer = -1;
     direction = nextDirection = DIR_LEFT;
     subStep = 7;
-    playSound(SFX_GAME_START, CENTRE);
+    playSound(SFX_GAME_START, PAN_CENTRE);
 }
 
 }  // namespace
@@ -508,7 +507,7 @@ void reverseSnake()
     }
     std::swap(snakeHead, snakeTail);
     direction = nextDirection = oppositeOf(snakeHead->dirOut);
-    playSound(SFX_REVERSE, CENTRE);
+    playSound(SFX_REVERSE, PAN_CENTRE);
 }
 
 void detonateWalls(int kind)
@@ -526,14 +525,14 @@ void detonateWalls(int kind)
         ++turned;
     }
     if (turned == 0) {
-        playSound(SFX_REFUSED, CENTRE);
+        playSound(SFX_REFUSED, PAN_CENTRE);
         return;
     }
     if (gameModeId() == MODE_DELUXE)
         bombParts = 0;
     else if (gameModeId() == MODE_DELUXE_CASH)
         cash -= PRICE_DETONATION;
-    playSound(SFX_EXPLOSION, CENTRE);
+    playSound(SFX_EXPLOSION, PAN_CENTRE);
 }
 
 bool moveSnake()

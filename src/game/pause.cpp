@@ -22,14 +22,8 @@
 
 namespace {
 
-constexpr int CENTRE_PAN = 128;
 constexpr int CELL = 16;
 constexpr int CURTAIN_TICKS_PER_SECOND = 240;
-
-bool musicPlays()
-{
-    return isMusicEnabled() && settings.midiVolume > 0;
-}
 
 // Darkens on the screen the sprite of the cell under `segment`. A missing
 // segment, or a cell whose tile is -1 or beyond the datafile, is left alone.
@@ -66,8 +60,8 @@ const FONT *titleFont()
 void showPauseScreen()
 {
     showMessage(MSG_PAUSE);
-    playSound(SFX_SELECT, CENTRE_PAN);
-    if (musicPlays())
+    playSound(SFX_SELECT, PAN_CENTRE);
+    if (musicAudible())
         midi_pause();
     updateStatusLine();
     drawStatusLine();
@@ -89,8 +83,8 @@ void pauseGame()
     while (anyResumeKeyDown()) {
     }
 
-    playSound(SFX_SELECT, CENTRE_PAN);
-    if (musicPlays())
+    playSound(SFX_SELECT, PAN_CENTRE);
+    if (musicAudible())
         midi_resume();
     blit(screenBitmap, screen, 0, 0, 0, 0, screenBitmap->w, screenBitmap->h);
 }
@@ -137,7 +131,7 @@ void gameOverAnimation()
     int unpainted = start;
     int depth = start;
 
-    playSound(SFX_GAME_OVER, CENTRE_PAN);
+    playSound(SFX_GAME_OVER, PAN_CENTRE);
     select_palette(redPalette);
     textoutCentreShadow(screenBitmap, titleFont(), "GAME OVER!", w / 2, h / 2 - 10, 2, 2, -1);
     if (settings.vsync)

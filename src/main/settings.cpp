@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "main/entry.h"
 #include "main/oldsettings.h"
+#include "music.h"
 
 Settings settings;
 char lastEntryName[LAST_ENTRY_NAME_SIZE];
@@ -80,8 +81,8 @@ bool inRange(Range range, int value) {
     case Range::Bool: return true;
     case Range::Texture: return value >= -1 && value <= 4;
     case Range::Depth: return value == 15 || value == 16 || value == 24 || value == 32;
-    case Range::Volume: return value >= 0 && value <= 250;
-    case Range::Preload: return value >= 0 && value <= 25;
+    case Range::Volume: return value >= 0 && value <= MAX_VOLUME;
+    case Range::Preload: return value >= 0 && value <= MAX_PRELOAD_MIDIS;
     case Range::Device: return value >= 0 && value <= MAX_JOYSTICKS;
     case Range::Key: return isValidKeyCode(value);
     case Range::Screenshot: return value >= 0 && value <= 3;

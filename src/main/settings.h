@@ -3,6 +3,9 @@
 // the option screens edit in place. They are registered in `configFile`,
 // loaded at start-up and copied back into it at the orderly shut-down.
 
+// The top of both volumes: the game library's range.
+constexpr int MAX_VOLUME = 250;
+
 struct Settings {
     int sfxVolume;          // 0..250
     int midiVolume;         // 0..250

@@ -12,6 +12,8 @@ void cleanupSound();
 // position `pan` (0 left, 128 centre, 255 right). Silent without sound, at
 // volume 0, and for a number that is no sample of sfxdat.
 void playSound(int sample, int pan);
+// The stereo position of every sound that comes from no side.
+constexpr int PAN_CENTRE = 128;
 
 // The text handed to the library's sound set-up for the stereo setting.
 const char* soundConfigText(bool reverseStereo);

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "main/sound.h"
+
 // The number of a menu.
 enum class MenuId { Main = 0, Options = 1, Controls = 2 };
 
@@ -40,7 +42,6 @@ enum class StepOutcome { Ignored, Changed, Refused };
 void playStepSound(StepOutcome outcome, bool right);
 
 // Sound positions of the menus.
-constexpr int PAN_CENTRE = 128;
 constexpr int PAN_LEFT = 96;
 constexpr int PAN_RIGHT = 160;
 

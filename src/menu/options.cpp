@@ -9,6 +9,7 @@
 #include "main/sound.h"
 #include "menu/controls.h"
 #include "menu/menu.h"
+#include "music.h"
 #include "text.h"
 
 #include <allegro.h>
@@ -33,8 +34,6 @@ const char* const screenshotModeNames[] = {"Never", "When In 1st Place", "When N
 
 // The volumes go in steps of a tenth of the game library's range.
 constexpr int VOLUME_STEP = 25;
-constexpr int MAX_VOLUME = 250;
-constexpr int MAX_PRELOAD_MIDIS = 25;
 constexpr int COLOUR_DEPTHS[] = {15, 16, 24, 32};
 
 template <int N>
