@@ -168,9 +168,9 @@ std::string sourcePlace(const char* file, int line)
     return withoutExtension(path.substr(from)) + ":" + std::to_string(line);
 }
 
-void assertionFailed(const char* expression, const std::string& place, const std::string& explanation)
+void assertionFailed(const std::string& expression, const std::string& place, const std::string& explanation)
 {
-    const std::string text = std::string(expression) + " (" + place + "). " + explanation;
+    const std::string text = expression + " (" + place + "). " + explanation;
     if (logFile)
         logFile->assertion(false, text);
     throw ExceptionBase("Assertion failed: " + text);

@@ -69,7 +69,7 @@ namespace detail {
 std::string sourcePlace(const char* file, int line);
 // Builds the assertion text and fails: Fatal line when a log is open, and in
 // every case ExceptionBase("Assertion failed: " + text).
-[[noreturn]] void assertionFailed(const char* expression, const std::string& place,
+[[noreturn]] void assertionFailed(const std::string& expression, const std::string& place,
                                   const std::string& explanation);
 }  // namespace detail
 
@@ -88,7 +88,13 @@ std::string sourcePlace(const char* file, int line);
 // The same with a fixed place text such as "src/main:638", for the checks
 // whose wording the players' log readers already know.
 #define VEMO_ASSERT_AT(expression, place, explanation)                                    \
+    VEMO_ASSERT_AS(expression, #expression, place, explanation)
+
+// The same with the expression's text given apart, where the text the log
+// readers know names a library call that the code makes through a routine of
+// ours (the set-up's "!allegro_init()", say).
+#define VEMO_ASSERT_AS(expression, expressionText, place, explanation)                    \
     do {                                                                                  \
         if (!static_cast<bool>(expression))                                               \
-            ::vemo::detail::assertionFailed(#expression, (place), (explanation));         \
+            ::vemo::detail::assertionFailed((expressionText), (place), (explanation));    \
     } while (false)

@@ -339,8 +339,8 @@ bool datafileIsSound(const char* file) {
     return datafileIsSound(data.data(), data.size(), layout ? *layout : none);
 }
 
-DATAFILE* load_datafile(const char* file) {
-    return datafileIsSound(file) ? ::load_datafile(file) : nullptr;
+DATAFILE* loadCheckedDatafile(const char* file) {
+    return datafileIsSound(file) ? load_datafile(file) : nullptr;
 }
 
 }  // namespace protectedload

@@ -38,10 +38,8 @@ bool datafileIsSound(const unsigned char* data, std::size_t size, const Datafile
 // datafileIsSound against layoutFor(file).
 bool datafileIsSound(const char* file);
 
-// load_datafile for the game's protected datafiles: null for a file that is
-// not sound, as the library gives for one that is missing or damaged. It
-// keeps the library's name so that the set-up's checks read as they always
-// have.
-DATAFILE* load_datafile(const char* file);
+// The library's loader behind the check: null for a file that is not sound,
+// as the library gives for one that is missing or damaged.
+DATAFILE* loadCheckedDatafile(const char* file);
 
 }  // namespace protectedload

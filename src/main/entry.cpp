@@ -43,8 +43,7 @@ void info(const std::string& line) { vemo::logFile->info(line); }
 // The library's own start, and where no display can be opened (a plain
 // terminal) its start without one: help and merge then still work, and a
 // normal start ends at the keyboard or graphics set-up with their own texts.
-#undef allegro_init
-int allegro_init() {
+int installAllegroOrHeadless() {
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0) return 0;
     vemo::logFile->warning("No display available. Going on without one.");
     return install_allegro(SYSTEM_NONE, &errno, atexit);
@@ -53,7 +52,7 @@ int allegro_init() {
 void startAllegro() {
     info("Initialising Allegro.");
     set_uformat(U_ASCII);
-    VEMO_ASSERT_AT(!allegro_init(), "src/main:128", "Initialising Allegro.");
+    VEMO_ASSERT_AS(!installAllegroOrHeadless(), "!allegro_init()", "src/main:128", "Initialising Allegro.");
     allegroInitialised = true;
     // Allegro 4 on X11 hands out no handle of its window, so message boxes keep
     // Application::window at 0 and show without an owner.

@@ -33,11 +33,8 @@ namespace {
 // it can never wait on the main thread while that waits on the window thread.
 std::mutex screenBitmapMutex;
 
-using protectedload::fixFileName;
+using protectedload::loadProtectedDatafile;
 using protectedload::PasswordGuard;
-// The checked loader: it refuses a datafile cut short before the library
-// could overrun its buffers on it.
-using protectedload::load_datafile;
 
 void info(const std::string& line) { vemo::logFile->info(line); }
 
@@ -45,18 +42,14 @@ void loadGraphicsData() {
     PasswordGuard guard;
     info("Loading graphics data.");
     packfile_password(getDataPassword('a'));
-    VEMO_ASSERT_AT((spritesdat = load_datafile(fixFileName("data/sprites.dat"))), "src/main:638",
-                   "Loading sprites.dat.");
+    spritesdat = loadProtectedDatafile("spritesdat", "data/sprites.dat", "src/main:638", "Loading sprites.dat.");
     packfile_password(getDataPassword('b'));
-    VEMO_ASSERT_AT((sprites2dat = load_datafile(fixFileName("data/sprites2.dat"))), "src/main:641",
-                   "Loading sprites2.dat.");
+    sprites2dat = loadProtectedDatafile("sprites2dat", "data/sprites2.dat", "src/main:641", "Loading sprites2.dat.");
     packfile_password(getDataPassword('t'));
-    VEMO_ASSERT_AT((texturesdat = load_datafile(fixFileName("data/textures.dat"))), "src/main:644",
-                   "Loading textures.dat.");
+    texturesdat = loadProtectedDatafile("texturesdat", "data/textures.dat", "src/main:644", "Loading textures.dat.");
     info("Loading fonts.");
     packfile_password(getDataPassword('f'));
-    VEMO_ASSERT_AT((fontdat = load_datafile(fixFileName("data/fonts.dat"))), "src/main:653",
-                   "Loading fonts.dat.");
+    fontdat = loadProtectedDatafile("fontdat", "data/fonts.dat", "src/main:653", "Loading fonts.dat.");
 }
 
 std::runtime_error modeError(const std::string& text) {
@@ -65,8 +58,13 @@ std::runtime_error modeError(const std::string& text) {
 
 }  // namespace
 
-protectedload::LibraryFileName protectedload::fixFileName(const char* name) {
-    return {vemo::fixFileName(name)};
+DATAFILE* protectedload::loadProtectedDatafile(const char* variable, const char* name,
+                                               const char* place, const char* explanation) {
+    DATAFILE* data = loadCheckedDatafile(vemo::fixFileName(name).c_str());
+    VEMO_ASSERT_AS(data,
+                   "(" + std::string(variable) + " = load_datafile(fixFileName(\"" + name + "\")))",
+                   place, explanation);
+    return data;
 }
 
 void depthFallbackOrder(int first, int order[4]) {
@@ -111,14 +109,9 @@ bool setScreenMode(int previousDepth) {
     setColorDepth(settings.bpp);
     if (setGfxMode(gfxDriver, RES_W, RES_H, 0, 0) == 0) return true;
     setColorDepth(previousDepth);
-    {
-        // The assertion names the library call; here it goes through the seam.
-        auto set_gfx_mode = [](int card, int w, int h, int vw, int vh) {
-            return setGfxMode(card, w, h, vw, vh);
-        };
-        VEMO_ASSERT_AT(!set_gfx_mode(gfxDriver, RES_W, RES_H, 0, 0), "src/main:616",
-                       "Arrgh! This really shouldn't happen. :(");
-    }
+    VEMO_ASSERT_AS(!setGfxMode(gfxDriver, RES_W, RES_H, 0, 0),
+                   "!set_gfx_mode(gfxDriver, RES_W, RES_H, 0, 0)", "src/main:616",
+                   "Arrgh! This really shouldn't happen. :(");
     settings.bpp = previousDepth;
     return false;
 }

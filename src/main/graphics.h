@@ -60,12 +60,11 @@ struct PasswordGuard {
     ~PasswordGuard() { packfile_password(nullptr); }
 };
 
-// A name resolved beside the executable, as the library's calls take it; it
-// lives to the end of the statement that asked for it.
-struct LibraryFileName {
-    std::string path;
-    operator const char*() const { return path.c_str(); }
-};
-LibraryFileName fixFileName(const char* name);
+// Loads the datafile `name` beside the executable through the check, under
+// the current packfile password. A file that is missing or not whole ends the
+// program with the assertion the players' log readers know:
+// "(" variable " = load_datafile(fixFileName(\"" name "\"))) (" place "). " explanation.
+DATAFILE* loadProtectedDatafile(const char* variable, const char* name, const char* place,
+                                const char* explanation);
 
 }  // namespace protectedload

@@ -20,17 +20,13 @@ namespace {
 
 void info(const std::string& line) { vemo::logFile->info(line); }
 
-using protectedload::fixFileName;
+using protectedload::loadProtectedDatafile;
 using protectedload::PasswordGuard;
-// The checked loader: it refuses a datafile cut short before the library
-// could overrun its buffers on it.
-using protectedload::load_datafile;
 
 void loadSoundEffects() {
     PasswordGuard guard;
     packfile_password(getDataPassword('s'));
-    VEMO_ASSERT_AT((sfxdat = load_datafile(fixFileName("data/sfx.dat"))), "src/main:770",
-                   "Loading sfx.dat.");
+    sfxdat = loadProtectedDatafile("sfxdat", "data/sfx.dat", "src/main:770", "Loading sfx.dat.");
 }
 
 // The library's software synthesiser plays the tunes wherever a patch set is

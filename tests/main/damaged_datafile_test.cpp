@@ -29,7 +29,7 @@ std::string built(const std::string& name) { return std::string(TARNIX_RUNTIME_D
 
 DATAFILE* loadChecked(const std::string& path) {
     packfile_password(getDataPassword(dd::selectorFor(path)));
-    DATAFILE* dat = protectedload::load_datafile(path.c_str());
+    DATAFILE* dat = protectedload::loadCheckedDatafile(path.c_str());
     packfile_password(nullptr);
     return dat;
 }

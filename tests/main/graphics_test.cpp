@@ -301,14 +301,14 @@ TEST_F(GraphicsDataTest, DatafilesCutShortAreRefusedBeforeTheLibraryReadsThem) {
                               std::size_t(12)}) {
             writeWhole(copy, whole, n);
             packfile_password(getDataPassword(c.selector));
-            DATAFILE* dat = protectedload::load_datafile(copy.c_str());
+            DATAFILE* dat = protectedload::loadCheckedDatafile(copy.c_str());
             packfile_password(nullptr);
             EXPECT_EQ(dat, nullptr) << "cut to " << n << " bytes";
             if (dat) unload_datafile(dat);
         }
         writeWhole(copy, whole, whole.size());
         packfile_password(getDataPassword(c.selector));
-        DATAFILE* dat = protectedload::load_datafile(copy.c_str());
+        DATAFILE* dat = protectedload::loadCheckedDatafile(copy.c_str());
         packfile_password(nullptr);
         EXPECT_NE(dat, nullptr);
         if (dat) unload_datafile(dat);

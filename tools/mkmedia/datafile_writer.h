@@ -1,5 +1,5 @@
 // Writes Allegro 4 datafiles object by object through the packfile functions,
-// so the game's load_datafile reads them back exactly at their indices.
+// so the library's load_datafile reads them back exactly at their indices.
 #pragma once
 
 #include "canvas.h"
