@@ -273,18 +273,13 @@ void startGame()
     if (musicAudible())
         loadMidis();
 
-    startTimer(incrementTickCounter, speedTable[gameSpeed - 1]);
+    // The counters start from nothing before their timers run, so no early
+    // tick is lost to the reset.
     tickCounter = 0;
-    startTimer(incrementPlaySeconds, TIMER_ONE_SECOND);
-    startTimer(incrementFrameTicks, TIMER_FRAME_PERIOD);
     frameTicks = 0;
     lastFrameTicks = 0;
     playSeconds = 0;
-    if (gameModeId() != MODE_ULTRABASIC)
-        startTimer(addSurvivalScore, TIMER_ONE_SECOND);
-    if (showFps)
-        startTimer(updateFpsCounter, TIMER_ONE_SECOND);
-    gameTimersInstalled = true;
+    installGameTimers();
 
     playSound(SFX_GAME_START, PAN_CENTRE);
 }

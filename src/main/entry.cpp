@@ -78,11 +78,7 @@ void shutDown() {
     info("Cleanup graphics.");
     destroyScreenBitmap();
     unloadGraphicsData();
-    info("Cleanup sound.");
-    if (sfxdat) {
-        unload_datafile(sfxdat);
-        sfxdat = nullptr;
-    }
+    cleanupSound();
 }
 
 // One failed run: back to text mode so the box is seen, the log line where
