@@ -17,8 +17,6 @@ unsigned int currentMidi = 0;
 
 namespace {
 
-void info(const std::string& line) { vemo::logFile->info(line); }
-
 bool preloading() { return settings.preloadMidis != 0; }
 
 // The number of tunes a game preloads; never more than the slots hold.
@@ -50,7 +48,7 @@ void shuffleByFreeSlots(T* items, unsigned n) {
 // the next one takes its place.
 bool skipDamaged(const std::string& name) {
     if (!midiFileIsDamaged(name.c_str())) return false;
-    vemo::logFile->warning("Skipping damaged MIDI file " + name + ".");
+    vemo::logWarning("Skipping damaged MIDI file " + name + ".");
     return true;
 }
 
@@ -64,7 +62,7 @@ int addMidiFileName(const char* name, int, void*) {
 void shuffleMidiFileNames() { shuffleByFreeSlots(midiFileNames.data(), unsigned(midiFileNames.size())); }
 
 void findMidiFiles() {
-    info("Retrieving MIDI filenames.");
+    vemo::logInfo("Retrieving MIDI filenames.");
     midiFileNames.clear();
     const std::string folder = vemo::fixFileName("midi");
     if (file_exists(folder.c_str(), FA_DIREC, nullptr)) {
@@ -75,9 +73,9 @@ void findMidiFiles() {
     }
     midiFilesFound = !midiFileNames.empty();
     if (!midiFilesFound) {
-        vemo::logFile->warning("No MIDI files found. Disabling MIDI.");
+        vemo::logWarning("No MIDI files found. Disabling MIDI.");
     } else {
-        info("Found " + std::to_string(midiFileNames.size()) + " MIDI files.");
+        vemo::logInfo("Found " + std::to_string(midiFileNames.size()) + " MIDI files.");
     }
     shuffleMidiFileNames();
 }
@@ -87,7 +85,7 @@ bool isMusicEnabled() { return midiInstalled && midiFilesFound; }
 bool musicAudible() { return isMusicEnabled() && settings.midiVolume > 0; }
 
 void loadMidis() {
-    info("Loading MIDI file(s).");
+    vemo::logInfo("Loading MIDI file(s).");
     unsigned n = preloadCount();
     if (n == 0 || midiFileNames.empty()) return;
 
@@ -140,7 +138,7 @@ void updateMusic() {
 }
 
 void destroyMidis() {
-    info("Destroying MIDI file(s).");
+    vemo::logInfo("Destroying MIDI file(s).");
     for (MIDI*& m : midis) {
         if (m) destroyMidiFile(m);
         m = nullptr;

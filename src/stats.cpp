@@ -97,26 +97,26 @@ bool takeStatistics(const unsigned char* record, std::size_t got) {
 }
 
 void loadStatistics() {
-    vemo::logFile->info("Loading statistics.");
+    vemo::logInfo("Loading statistics.");
     const std::string name = vemo::fixFileName(FILE_NAME);
     const StoredStatistics stored = readStatistics(name);
     if (stored == StoredStatistics::Read) return;
-    vemo::logFile->warning("stats.dat not found.");
+    vemo::logWarning("stats.dat not found.");
     freshStatistics();
     if (stored == StoredStatistics::Unreadable) {
         // The save at exit will not replace it either.
-        vemo::logFile->warning("stats.dat could not be read; it is left as it is.");
+        vemo::logWarning("stats.dat could not be read; it is left as it is.");
     } else if (stored == StoredStatistics::Damaged) {
         // Another version or a damaged record: its counts stay on the disk
         // under another name rather than under the fresh ones.
         const std::string aside = vemo::keepFileAside(name);
         if (!aside.empty())
-            vemo::logFile->warning("stats.dat could not be read; it is kept as " + vemo::getFileName(aside) + ".");
+            vemo::logWarning("stats.dat could not be read; it is kept as " + vemo::getFileName(aside) + ".");
     }
 }
 
 void saveStatistics() {
-    vemo::logFile->info("Saving statistics.");
+    vemo::logInfo("Saving statistics.");
     std::vector<unsigned char> record;
     record.push_back(3);
     record.insert(record.end(), statistics.sinceDate, statistics.sinceDate + DATE_BYTES);
@@ -127,7 +127,7 @@ void saveStatistics() {
         record.push_back(static_cast<unsigned char>(field >> 8));
     }
     if (!savePackedFile(vemo::fixFileName(FILE_NAME), FILE_NAME, record, 0))
-        vemo::logFile->error("Unable to open stats.dat for writing. Statistics not saved.");
+        vemo::logError("Unable to open stats.dat for writing. Statistics not saved.");
 }
 
 void addGameToStatistics(unsigned seconds) {

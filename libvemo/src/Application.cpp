@@ -29,8 +29,7 @@ std::string Application::readExeFileName()
 {
     std::string path;
     if (!platform::executablePath(path)) {
-        if (logFile)
-            logFile->error("Unable to get filename of executable. (src/Application:150)");
+        logError("Unable to get filename of executable. (src/Application:150)");
         return "";
     }
     return path;

@@ -16,12 +16,6 @@ namespace vemo {
 
 namespace {
 
-void logError(const std::string& line)
-{
-    if (logFile)
-        logFile->error(line);
-}
-
 // Lookups walk in creation order and take the first exact match; one body
 // for the const and the changing lookups of sections and entries alike.
 template <class Items>

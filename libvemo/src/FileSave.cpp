@@ -9,18 +9,6 @@ namespace vemo {
 
 namespace {
 
-void logWarning(const std::string& line)
-{
-    if (logFile)
-        logFile->warning(line);
-}
-
-void logError(const std::string& line)
-{
-    if (logFile)
-        logFile->error(line);
-}
-
 // The content is on the disk and reads back as meant.
 bool provedWhole(const std::string& path, const FileSave::Checker& check, std::string& why)
 {

@@ -143,6 +143,30 @@ std::string LogFile::check(bool condition, const std::string& text)
     return error("Assertion failed: " + text);
 }
 
+void logInfo(const std::string& message)
+{
+    if (logFile)
+        logFile->info(message);
+}
+
+void logWarning(const std::string& message)
+{
+    if (logFile)
+        logFile->warning(message);
+}
+
+void logError(const std::string& message)
+{
+    if (logFile)
+        logFile->error(message);
+}
+
+void logFatal(const std::string& message)
+{
+    if (logFile)
+        logFile->fatal(message);
+}
+
 namespace detail {
 
 std::string sourcePlace(const char* file, int line)

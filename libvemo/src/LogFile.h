@@ -63,6 +63,13 @@ private:
 // initialiser or destructor of any translation unit.
 extern std::unique_ptr<LogFile>& logFile;
 
+// One line in the one log, from any unit; nothing is logged while `logFile`
+// is empty (before the log opens, after it closed, in tests without one).
+void logInfo(const std::string& message);
+void logWarning(const std::string& message);
+void logError(const std::string& message);
+void logFatal(const std::string& message);
+
 namespace detail {
 // "src/x/y:LINE" from __FILE__: the path from its last "src" folder on (or
 // below the project root), without the extension.

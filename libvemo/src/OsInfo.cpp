@@ -63,8 +63,7 @@ OsInfo::OsInfo()
     std::string systemName;
     std::string systemVersion;
     if (!platform::describeSystem(systemName, systemVersion)) {
-        if (logFile)
-            logFile->error("uname() failed (src/OsInfo:56)");
+        logError("uname() failed (src/OsInfo:56)");
         return;
     }
     name = systemName;
@@ -74,8 +73,7 @@ OsInfo::OsInfo()
 OsInfo::OsInfo(const WindowsVersionRecord& r)
 {
     if (!r.queried) {
-        if (logFile)
-            logFile->error("GetVersionEx() failed (src/OsInfo:56)");
+        logError("GetVersionEx() failed (src/OsInfo:56)");
         return;
     }
     const std::string numbers = std::to_string(r.majorVersion) + "." + std::to_string(r.minorVersion) + ".";

@@ -34,8 +34,7 @@ std::string trim(const std::string& text)
 std::string replaceAll(const std::string& search, const std::string& replace, const std::string& subject)
 {
     if (search == replace) {
-        if (logFile)
-            logFile->info("search == replace. (src/string:79)");
+        logInfo("search == replace. (src/string:79)");
         return subject;
     }
     if (search.empty())

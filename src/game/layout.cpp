@@ -70,8 +70,7 @@ void tileBackground(int index)
 
 void initGameGraphics()
 {
-    if (vemo::logFile)
-        vemo::logFile->info("Initialising game graphics.");
+    vemo::logInfo("Initialising game graphics.");
 
     const FONT *f = textFont();
     const int w = playScreenW();

@@ -44,12 +44,6 @@ bool gameTimersInstalled = false;
 
 namespace {
 
-void logInfo(const char *text)
-{
-    if (vemo::logFile)
-        vemo::logFile->info(text);
-}
-
 void drawFrame()
 {
     drawArena();
@@ -245,7 +239,7 @@ bool runLogicTick(bool &quit)
 
 void startGame()
 {
-    logInfo("Starting game.");
+    vemo::logInfo("Starting game.");
     clear_bitmap(screenBitmap);
     setUpGame();
 
@@ -311,7 +305,7 @@ void playGame()
             break;
     }
 
-    logInfo("Ending game.");
+    vemo::logInfo("Ending game.");
     endGameTimers();
     tearDownGame();
     setTextBackground(-1);

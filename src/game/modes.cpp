@@ -83,8 +83,7 @@ void initGame()
 
 void initGameState()
 {
-    if (vemo::logFile)
-        vemo::logFile->info("Initialising game.");
+    vemo::logInfo("Initialising game.");
     showFps = false;
     // The play screen is always 640 pixels wide (see records.cpp).
     const int columns = RES_W / 16;

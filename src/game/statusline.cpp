@@ -224,7 +224,7 @@ void formatMessageOf(char *buf, std::size_t size, int id, const MessageValues &v
 // and five-digit points.
 constexpr int WIDEST_SECONDS = 99 * 3600 + 59 * 60 + 59;
 constexpr int WIDEST_POINTS = 99999;
-constexpr int LAST_MESSAGE_ID = 23;
+constexpr int LAST_MESSAGE_ID = MSG_TRIPLER;
 
 } // namespace
 

@@ -27,10 +27,6 @@ const char* const GAME_FILE = "hiscores.dat";
 // either: never replace it, or its scores would be gone.
 std::string untouchableFile;
 
-void logInfo(const std::string& s) { if (vemo::logFile) vemo::logFile->info(s); }
-void logWarning(const std::string& s) { if (vemo::logFile) vemo::logFile->warning(s); }
-void logError(const std::string& s) { if (vemo::logFile) vemo::logFile->error(s); }
-
 // The hall-of-fame password is in force from just before the file is opened
 // until just after it is closed, whichever way the function leaves, so later
 // files without a password (the statistics) are never read or written with it.
@@ -114,13 +110,13 @@ std::size_t listSize(int version) { return version == 10 ? HISCORE_LIST_SIZE_V10
 // saved there.
 bool bytesToSave(const char* fileName, std::vector<unsigned char>& bytes)
 {
-    logInfo(std::string("Saving high-scores lists to ") + fileName + ".");
+    vemo::logInfo(std::string("Saving high-scores lists to ") + fileName + ".");
     if (!serializeHiscores(hiscoreLists, uint32_t(std::time(nullptr)), bytes)) {
-        logError(std::string("Too many high-scores lists to save to ") + fileName + ".");
+        vemo::logError(std::string("Too many high-scores lists to save to ") + fileName + ".");
         return false;
     }
     if (!untouchableFile.empty() && vemo::platform::sameFile(vemo::fixFileName(fileName), untouchableFile)) {
-        logError(std::string("Not saving high-scores lists to ") + fileName +
+        vemo::logError(std::string("Not saving high-scores lists to ") + fileName +
                  ": it holds scores that could not be read.");
         return false;
     }
@@ -129,7 +125,7 @@ bool bytesToSave(const char* fileName, std::vector<unsigned char>& bytes)
 
 void logUnableToWrite(const char* fileName)
 {
-    logError(std::string("Unable to open ") + fileName + " for writing.");
+    vemo::logError(std::string("Unable to open ") + fileName + " for writing.");
 }
 
 // Moves an unreadable "hiscores.dat" to the first free name of the form
@@ -138,11 +134,11 @@ void keepAside(const std::string& path)
 {
     const std::string aside = vemo::keepFileAside(path);
     if (!aside.empty()) {
-        logWarning(std::string(GAME_FILE) + " could not be read; it is kept as " + vemo::getFileName(aside) + ".");
+        vemo::logWarning(std::string(GAME_FILE) + " could not be read; it is kept as " + vemo::getFileName(aside) + ".");
         return;
     }
     untouchableFile = path;
-    logError(std::string(GAME_FILE) + " could not be read and could not be moved aside; "
+    vemo::logError(std::string(GAME_FILE) + " could not be read and could not be moved aside; "
              "it will not be overwritten.");
 }
 
@@ -251,7 +247,7 @@ int loadHiscores(const char* fileName)
     if (result == HISCORE_LOAD_OK)
         result = parseHiscores(bytes.data(), bytes.size(), &hiscoreLists);
     if (result != HISCORE_LOAD_OK)
-        logWarning("Failed to load hiscores.dat.");
+        vemo::logWarning("Failed to load hiscores.dat.");
     return result;
 }
 
@@ -299,14 +295,14 @@ int saveHiscoresPair(const char* file1, const char* file2)
 
 void initHiscores()
 {
-    logInfo("Initialising high-scores lists.");
+    vemo::logInfo("Initialising high-scores lists.");
     freeHiscoreLists(hiscoreLists);
     hiscoreLists = nullptr;
     if (loadHiscores(GAME_FILE) != HISCORE_LOAD_OK) {
         const std::string path = vemo::fixFileName(GAME_FILE);
         const vemo::platform::FileFacts facts = vemo::platform::fileFacts(path);
         if (facts.exists && facts.error.empty() && !facts.regular)
-            logWarning(std::string(GAME_FILE) + " is not a regular file; it is left as it is.");
+            vemo::logWarning(std::string(GAME_FILE) + " is not a regular file; it is left as it is.");
         else if (exists(path.c_str()))
             keepAside(path);
     }

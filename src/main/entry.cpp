@@ -38,19 +38,17 @@ namespace {
 // is a display mode to leave.
 bool allegroInitialised = false;
 
-void info(const std::string& line) { vemo::logFile->info(line); }
-
 // The library's own start, and where no display can be opened (a plain
 // terminal) its start without one: help and merge then still work, and a
 // normal start ends at the keyboard or graphics set-up with their own texts.
 int installAllegroOrHeadless() {
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0) return 0;
-    vemo::logFile->warning("No display available. Going on without one.");
+    vemo::logWarning("No display available. Going on without one.");
     return install_allegro(SYSTEM_NONE, &errno, atexit);
 }
 
 void startAllegro() {
-    info("Initialising Allegro.");
+    vemo::logInfo("Initialising Allegro.");
     set_uformat(U_ASCII);
     VEMO_ASSERT_AS(!installAllegroOrHeadless(), "!allegro_init()", "src/main:128", "Initialising Allegro.");
     allegroInitialised = true;
@@ -60,22 +58,22 @@ void startAllegro() {
 }
 
 void logBanner() {
-    info(std::string("Tarnix version: ") + tarnixVersion);
-    info("libvemo version: " + vemo::version);
-    info("Operating system: " + vemo::OsInfo().getDescription());
-    info("Path to executable: " + vemo::getPath(vemo::Application::instance().getExeFileName()));
-    info(std::string("Allegro version: ") + allegro_id);
+    vemo::logInfo(std::string("Tarnix version: ") + tarnixVersion);
+    vemo::logInfo("libvemo version: " + vemo::version);
+    vemo::logInfo("Operating system: " + vemo::OsInfo().getDescription());
+    vemo::logInfo("Path to executable: " + vemo::getPath(vemo::Application::instance().getExeFileName()));
+    vemo::logInfo(std::string("Allegro version: ") + allegro_id);
 }
 
 void shutDown() {
-    info("Preparing to exit program.");
+    vemo::logInfo("Preparing to exit program.");
     saveHiscores("hiscores.dat");
     writeSettings();
     saveStatistics();
     freeHiscoreLists(hiscoreLists);
     destroyGameModes();
     destroyGameGraphics();
-    info("Cleanup graphics.");
+    vemo::logInfo("Cleanup graphics.");
     destroyScreenBitmap();
     unloadGraphicsData();
     cleanupSound();
@@ -85,7 +83,7 @@ void shutDown() {
 // there is a log, then the box.
 int fail(const std::string& text, bool logIt) {
     if (allegroInitialised) set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
-    if (logIt && vemo::logFile) vemo::logFile->fatal(text);
+    if (logIt) vemo::logFatal(text);
     vemo::messageBox(text, vemo::MessageType::Error);
     return 1;
 }
@@ -93,23 +91,23 @@ int fail(const std::string& text, bool logIt) {
 }  // namespace
 
 void initSubsystems() {
-    info("Initialising keyboard.");
+    vemo::logInfo("Initialising keyboard.");
     VEMO_ASSERT_AT(!install_keyboard(), "src/main:312", "Initialising keyboard.");
     set_keyboard_rate(0, 0);
 
-    info("Initialising timer.");
+    vemo::logInfo("Initialising timer.");
     install_timer();
 
     std::srand(unsigned(std::time(nullptr)));
 
-    info("Initialising joystick.");
+    vemo::logInfo("Initialising joystick.");
     // On Linux the library also starts with no joystick plugged in, then with
     // none found; that is no joystick to the player either.
     if (install_joystick(JOY_TYPE_AUTODETECT) == 0 && num_joysticks > 0) {
         joystickInstalled = 1;
     } else {
         joystickInstalled = 0;
-        info("No joysticks detected.");
+        vemo::logInfo("No joysticks detected.");
     }
     checkDeviceSetting();
 
@@ -135,7 +133,7 @@ int runTarnix(int argc, char** argv) {
         initSubsystems();
         initGame();
         initHiscores();
-        info("Starting menu system.");
+        vemo::logInfo("Starting menu system.");
         mainMenu();
         shutDown();
         return 0;

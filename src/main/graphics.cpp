@@ -36,18 +36,17 @@ std::mutex screenBitmapMutex;
 using protectedload::loadProtectedDatafile;
 using protectedload::PasswordGuard;
 
-void info(const std::string& line) { vemo::logFile->info(line); }
 
 void loadGraphicsData() {
     PasswordGuard guard;
-    info("Loading graphics data.");
+    vemo::logInfo("Loading graphics data.");
     packfile_password(getDataPassword('a'));
     spritesdat = loadProtectedDatafile("spritesdat", "data/sprites.dat", "src/main:638", "Loading sprites.dat.");
     packfile_password(getDataPassword('b'));
     sprites2dat = loadProtectedDatafile("sprites2dat", "data/sprites2.dat", "src/main:641", "Loading sprites2.dat.");
     packfile_password(getDataPassword('t'));
     texturesdat = loadProtectedDatafile("texturesdat", "data/textures.dat", "src/main:644", "Loading textures.dat.");
-    info("Loading fonts.");
+    vemo::logInfo("Loading fonts.");
     packfile_password(getDataPassword('f'));
     fontdat = loadProtectedDatafile("fontdat", "data/fonts.dat", "src/main:653", "Loading fonts.dat.");
 }
@@ -145,10 +144,10 @@ void fillTextPalettes() {
 }
 
 bool initGraphics(int previousDepth) {
-    info("Initialising graphics.");
+    vemo::logInfo("Initialising graphics.");
     const bool result = setScreenMode(previousDepth);
-    info(std::string("Graphics driver: ") + (gfx_driver ? gfx_driver->name : ""));
-    info("Colour depth: " + std::to_string(settings.bpp));
+    vemo::logInfo(std::string("Graphics driver: ") + (gfx_driver ? gfx_driver->name : ""));
+    vemo::logInfo("Colour depth: " + std::to_string(settings.bpp));
 
     {
         std::lock_guard<std::mutex> lock(screenBitmapMutex);
@@ -167,7 +166,7 @@ bool initGraphics(int previousDepth) {
 
 bool reinitGraphics(int previousDepth) {
     destroyGameGraphics();
-    info("Cleanup graphics.");
+    vemo::logInfo("Cleanup graphics.");
     destroyScreenBitmap();
     unloadGraphicsData();
     const bool result = initGraphics(previousDepth);
@@ -190,7 +189,7 @@ void unloadGraphicsData() {
 }
 
 void switchInCallback() {
-    info("Switch-in detected. Restoring screen bitmap.");
+    vemo::logInfo("Switch-in detected. Restoring screen bitmap.");
     std::unique_lock<std::mutex> lock(screenBitmapMutex, std::try_to_lock);
     if (!lock.owns_lock() || !screenBitmap || !screen) return;
     acquire_screen();

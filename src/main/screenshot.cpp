@@ -27,7 +27,7 @@ std::string nextScreenshotFile() {
 void writeScreenshot(BITMAP* picture) {
     const std::string path = nextScreenshotFile();
     if (save_tga(path.c_str(), picture, nullptr) != 0) {
-        vemo::logFile->warning("Unable to write screenshot " + path + ".");
+        vemo::logWarning("Unable to write screenshot " + path + ".");
     }
 }
 

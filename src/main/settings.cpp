@@ -106,11 +106,9 @@ void forEachEntry(F f) {
 }
 
 void useDefaultFor(const Entry& e, const char* source) {
-    if (vemo::logFile) {
-        vemo::logFile->warning("Setting " + std::string(e.section) + "/" + e.key + " = " +
-                               std::to_string(settings.*e.number) + " in " + source +
-                               " is out of range. Using " + std::to_string(e.defaultValue) + ".");
-    }
+    vemo::logWarning("Setting " + std::string(e.section) + "/" + e.key + " = " +
+                     std::to_string(settings.*e.number) + " in " + source + " is out of range. Using " +
+                     std::to_string(e.defaultValue) + ".");
     settings.*e.number = e.defaultValue;
 }
 
@@ -174,7 +172,7 @@ void loadSettings() {
     });
     readSettings();
 
-    vemo::logFile->info("Loading configuration file.");
+    vemo::logInfo("Loading configuration file.");
     if (configFile.load("")) {
         readSettings();
         return;
@@ -183,7 +181,7 @@ void loadSettings() {
     // defaults are used for this run, and the save at exit leaves it alone.
     const vemo::platform::FileFacts facts = vemo::platform::fileFacts(configFile.getFileName());
     if (facts.exists) {
-        vemo::logFile->warning(facts.error.empty() && !facts.regular
+        vemo::logWarning(facts.error.empty() && !facts.regular
                                    ? "tarnix.cfg is not a regular file. Using the default settings."
                                    : "tarnix.cfg could not be read. Using the default settings.");
         return;
@@ -191,16 +189,16 @@ void loadSettings() {
 
     const std::string oldFile = vemo::fixFileName("config.dat");
     if (exists(oldFile.c_str())) {
-        vemo::logFile->warning("Configuration file not found. Loading old-style configuration file.");
+        vemo::logWarning("Configuration file not found. Loading old-style configuration file.");
         if (loadOldSettings()) {
             checkSettingRanges("config.dat");
             writeSettings();
         } else {
-            vemo::logFile->warning("Unable to load old-style configuration file.");
+            vemo::logWarning("Unable to load old-style configuration file.");
         }
         // Only now that its values are in the store may the old file go.
         delete_file(oldFile.c_str());
         return;
     }
-    vemo::logFile->warning("Configuration file not found.");
+    vemo::logWarning("Configuration file not found.");
 }

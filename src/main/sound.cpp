@@ -18,7 +18,6 @@ DATAFILE* sfxdat = nullptr;
 
 namespace {
 
-void info(const std::string& line) { vemo::logFile->info(line); }
 
 using protectedload::loadProtectedDatafile;
 using protectedload::PasswordGuard;
@@ -41,7 +40,7 @@ int midiCardWanted() {
     return MIDI_AUTODETECT;
 }
 
-void warnAllegroError() { vemo::logFile->warning(std::string("Allegro error: ") + allegro_error); }
+void warnAllegroError() { vemo::logWarning(std::string("Allegro error: ") + allegro_error); }
 
 }  // namespace
 
@@ -59,15 +58,15 @@ SAMPLE* soundSample(int sample) {
 }
 
 void initSound() {
-    info("Initialising sound.");
+    vemo::logInfo("Initialising sound.");
     const char* config = soundConfigText(settings.reverseStereo);
-    info(std::string("Reverse stereo signal: ") + (settings.reverseStereo ? "1" : "0"));
+    vemo::logInfo(std::string("Reverse stereo signal: ") + (settings.reverseStereo ? "1" : "0"));
     override_config_data(config, int(std::strlen(config)));
 
-    info("Reserving voices.");
+    vemo::logInfo("Reserving voices.");
     reserve_voices(6, -1);
 
-    info("Installing digital sound and MIDI drivers.");
+    vemo::logInfo("Installing digital sound and MIDI drivers.");
     const int midiCard = midiCardWanted();
     int result = install_sound(DIGI_AUTODETECT, midiCard, nullptr);
     if (result != 0 && midiCard != MIDI_AUTODETECT) {
@@ -99,27 +98,27 @@ void initSound() {
     }
 
     if (soundInstalled) {
-        info(std::string("Sound driver: ") + (digi_driver ? digi_driver->name : ""));
-        info("Loading sound effects.");
+        vemo::logInfo(std::string("Sound driver: ") + (digi_driver ? digi_driver->name : ""));
+        vemo::logInfo("Loading sound effects.");
         loadSoundEffects();
     } else {
         vemo::messageBox("Failed to install digital sound driver.", vemo::MessageType::Warning);
     }
 
     if (midiInstalled) {
-        info(std::string("MIDI driver: ") + (midi_driver ? midi_driver->name : ""));
+        vemo::logInfo(std::string("MIDI driver: ") + (midi_driver ? midi_driver->name : ""));
         findMidiFiles();
     } else {
         vemo::messageBox("Failed to install MIDI driver.", vemo::MessageType::Warning);
     }
 
-    info("Setting sound volumes. (SFX " + std::to_string(settings.sfxVolume) + ", MIDI " +
+    vemo::logInfo("Setting sound volumes. (SFX " + std::to_string(settings.sfxVolume) + ", MIDI " +
          std::to_string(settings.midiVolume) + ".)");
     set_volume(settings.sfxVolume, settings.midiVolume);
 }
 
 void cleanupSound() {
-    info("Cleanup sound.");
+    vemo::logInfo("Cleanup sound.");
     if (sfxdat) {
         unload_datafile(sfxdat);
         sfxdat = nullptr;

@@ -30,12 +30,6 @@ constexpr int MAIN_LAST_ITEM = 9;
 constexpr int OPTIONS_LAST_ITEM = 14;
 constexpr int CONTROLS_LAST_ITEM = 13;
 
-void logInfo(const char* text)
-{
-    if (vemo::logFile)
-        vemo::logFile->info(text);
-}
-
 void clearMenuFlags(int lastItem)
 {
     menuLastItem = lastItem;
@@ -49,7 +43,7 @@ void openMenu(MenuId menu)
 {
     switch (menu) {
     case MenuId::Main: {
-        logInfo("Opening menu: Main.");
+        vemo::logInfo("Opening menu: Main.");
         clearMenuFlags(MAIN_LAST_ITEM);
         // Items 1-5 are the five rows of the game setup.
         GameSetup setup = currentGameSetup();
@@ -58,7 +52,7 @@ void openMenu(MenuId menu)
         break;
     }
     case MenuId::Options:
-        logInfo("Opening menu: Options.");
+        vemo::logInfo("Opening menu: Options.");
         clearMenuFlags(OPTIONS_LAST_ITEM);
         menuItemDisabled[OPTIONS_ITEM_CONTROLLER] = joystickInstalled == 0 || num_joysticks == 0;
         menuItemDisabled[OPTIONS_ITEM_SOUND_VOLUME] = !soundInstalled;
@@ -67,7 +61,7 @@ void openMenu(MenuId menu)
         menuItemDisabled[OPTIONS_ITEM_PRELOAD_MIDIS] = !isMusicEnabled();
         break;
     case MenuId::Controls:
-        logInfo("Opening menu: Controls.");
+        vemo::logInfo("Opening menu: Controls.");
         clearMenuFlags(CONTROLS_LAST_ITEM);
         break;
     }
