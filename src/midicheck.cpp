@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "packread.h"
+#include "packedfile.h"
 
 namespace midicheck {
 

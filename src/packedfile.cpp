@@ -18,6 +18,21 @@ PackfilePassword::PackfilePassword(char selector)
 
 PackfilePassword::~PackfilePassword() { packfile_password(nullptr); }
 
+bool readWholePackfile(const char* name, const char* mode, std::size_t limit,
+                       std::vector<unsigned char>& out) {
+    out.clear();
+    PACKFILE* f = pack_fopen(name, mode);
+    if (!f) return false;
+    unsigned char chunk[16384];
+    long n;
+    while ((n = pack_fread(chunk, sizeof chunk, f)) > 0) {
+        out.insert(out.end(), chunk, chunk + n);
+        if (out.size() > limit) break;
+    }
+    pack_fclose(f);
+    return out.size() <= limit;
+}
+
 bool writePackedFile(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector)
 {
     PackfilePassword password(passwordSelector);
@@ -33,14 +48,9 @@ bool writePackedFile(const std::string& path, const std::vector<unsigned char>& 
 bool packedFileHolds(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector)
 {
     PackfilePassword password(passwordSelector);
-    PACKFILE* f = pack_fopen(path.c_str(), F_READ_PACKED);
-    if (!f)
-        return false;
-    // One byte more than meant shows a file that goes on past its end.
-    std::vector<unsigned char> read(bytes.size() + 1);
-    const long got = pack_fread(read.data(), long(read.size()), f);
-    pack_fclose(f);
-    return got == long(bytes.size()) && std::equal(bytes.begin(), bytes.end(), read.begin());
+    // A file that goes on past its end holds more than the limit.
+    std::vector<unsigned char> read;
+    return readWholePackfile(path.c_str(), F_READ_PACKED, bytes.size(), read) && read == bytes;
 }
 
 PackedFileSave::PackedFileSave(const std::string& path, const std::string& shownName,

@@ -3,6 +3,7 @@
 // is seen: the library itself reports success on a full disk.
 #include <FileSave.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ public:
     PackfilePassword(const PackfilePassword&) = delete;
     PackfilePassword& operator=(const PackfilePassword&) = delete;
 };
+
+// The bytes of `name` opened in packfile mode `mode` (F_READ, F_READ_PACKED)
+// under the current password, so that the checks that stand before the
+// library's loaders see exactly the bytes those will read. False when it
+// cannot be opened or holds more than `limit` bytes.
+bool readWholePackfile(const char* name, const char* mode, std::size_t limit, std::vector<unsigned char>& out);
 
 // Writes `bytes` as a packed file at `path`; false when the library says so.
 bool writePackedFile(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector);

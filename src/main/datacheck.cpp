@@ -6,7 +6,7 @@
 
 #include "game/tiles.h"
 #include "main/datafiles.h"
-#include "packread.h"
+#include "packedfile.h"
 
 namespace protectedload {
 

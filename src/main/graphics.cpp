@@ -9,7 +9,7 @@
 #include "game/layout.h"
 #include "main/commandline.h"
 #include "main/datacheck.h"
-#include "main/password.h"
+#include "packedfile.h"
 #include "main/settings.h"
 
 BITMAP* screenBitmap = nullptr;
@@ -33,22 +33,16 @@ namespace {
 // it can never wait on the main thread while that waits on the window thread.
 std::mutex screenBitmapMutex;
 
-using protectedload::loadProtectedDatafile;
-using protectedload::PasswordGuard;
-
-
 void loadGraphicsData() {
-    PasswordGuard guard;
     vemo::logInfo("Loading graphics data.");
-    packfile_password(getDataPassword('a'));
-    spritesdat = loadProtectedDatafile("spritesdat", "data/sprites.dat", "src/main:638", "Loading sprites.dat.");
-    packfile_password(getDataPassword('b'));
-    sprites2dat = loadProtectedDatafile("sprites2dat", "data/sprites2.dat", "src/main:641", "Loading sprites2.dat.");
-    packfile_password(getDataPassword('t'));
-    texturesdat = loadProtectedDatafile("texturesdat", "data/textures.dat", "src/main:644", "Loading textures.dat.");
+    spritesdat = loadProtectedDatafile('a', "spritesdat", "data/sprites.dat", "src/main:638",
+                                       "Loading sprites.dat.");
+    sprites2dat = loadProtectedDatafile('b', "sprites2dat", "data/sprites2.dat", "src/main:641",
+                                        "Loading sprites2.dat.");
+    texturesdat = loadProtectedDatafile('t', "texturesdat", "data/textures.dat", "src/main:644",
+                                        "Loading textures.dat.");
     vemo::logInfo("Loading fonts.");
-    packfile_password(getDataPassword('f'));
-    fontdat = loadProtectedDatafile("fontdat", "data/fonts.dat", "src/main:653", "Loading fonts.dat.");
+    fontdat = loadProtectedDatafile('f', "fontdat", "data/fonts.dat", "src/main:653", "Loading fonts.dat.");
 }
 
 std::runtime_error modeError(const std::string& text) {
@@ -57,9 +51,14 @@ std::runtime_error modeError(const std::string& text) {
 
 }  // namespace
 
-DATAFILE* protectedload::loadProtectedDatafile(const char* variable, const char* name,
-                                               const char* place, const char* explanation) {
-    DATAFILE* data = loadCheckedDatafile(vemo::fixFileName(name).c_str());
+DATAFILE* loadProtectedDatafile(char passwordSelector, const char* variable, const char* name,
+                                const char* place, const char* explanation) {
+    DATAFILE* data;
+    {
+        // Cleared again before the assertion can throw, and on every path.
+        PackfilePassword password(passwordSelector);
+        data = protectedload::loadCheckedDatafile(vemo::fixFileName(name).c_str());
+    }
     VEMO_ASSERT_AS(data,
                    "(" + std::string(variable) + " = load_datafile(fixFileName(\"" + name + "\")))",
                    place, explanation);

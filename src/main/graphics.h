@@ -48,23 +48,10 @@ void setColorDepth(int depth);
 int setGfxMode(int card, int w, int h, int virtualW, int virtualH);
 int desktopColorDepth();
 
-// Loading the protected datafiles (here and in the sound set-up).
-namespace protectedload {
-
-// Clears the packfile password when the loads are done, also when one of them
-// throws, so that no later file is read or written with it.
-struct PasswordGuard {
-    PasswordGuard() = default;
-    PasswordGuard(const PasswordGuard&) = delete;
-    PasswordGuard& operator=(const PasswordGuard&) = delete;
-    ~PasswordGuard() { packfile_password(nullptr); }
-};
-
 // Loads the datafile `name` beside the executable through the check, under
-// the current packfile password. A file that is missing or not whole ends the
-// program with the assertion the players' log readers know:
+// the password of getDataPassword(passwordSelector), cleared again after. A
+// file that is missing or not sound ends the program with the assertion the
+// players' log readers know:
 // "(" variable " = load_datafile(fixFileName(\"" name "\"))) (" place "). " explanation.
-DATAFILE* loadProtectedDatafile(const char* variable, const char* name, const char* place,
-                                const char* explanation);
-
-}  // namespace protectedload
+DATAFILE* loadProtectedDatafile(char passwordSelector, const char* variable, const char* name,
+                                const char* place, const char* explanation);

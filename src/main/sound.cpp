@@ -8,7 +8,6 @@
 #include "file.h"
 #include "main/datacheck.h"
 #include "main/graphics.h"
-#include "main/password.h"
 #include "main/settings.h"
 #include "music.h"
 
@@ -18,14 +17,8 @@ DATAFILE* sfxdat = nullptr;
 
 namespace {
 
-
-using protectedload::loadProtectedDatafile;
-using protectedload::PasswordGuard;
-
 void loadSoundEffects() {
-    PasswordGuard guard;
-    packfile_password(getDataPassword('s'));
-    sfxdat = loadProtectedDatafile("sfxdat", "data/sfx.dat", "src/main:770", "Loading sfx.dat.");
+    sfxdat = loadProtectedDatafile('s', "sfxdat", "data/sfx.dat", "src/main:770", "Loading sfx.dat.");
 }
 
 // The library's software synthesiser plays the tunes wherever a patch set is

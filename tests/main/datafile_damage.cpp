@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "main/password.h"
-#include "packread.h"
+#include "packedfile.h"
 
 namespace datafiledamage {
 
