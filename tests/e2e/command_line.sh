@@ -72,13 +72,8 @@ grep -qF "Hiscores-lists successfully merged." "$RUN/stderr" || fail "merge foll
 play_run() {
     rm -f "$RUN/tarnix.log"
     start_game "$@"
-    wait_window
-    wait_log "Opening menu: Main." 30
-    wait_stable_screen
-    wait_keys_reach_menu
-    tap Escape
-    wait_exit 30
-    [ "$STATUS" = 0 ] || fail "tarnix $*: exit code $STATUS, expected 0"
+    wait_menu_ready
+    leave_from_menu "tarnix $*"
     if grep -qF "Fatal--->" "$RUN/tarnix.log"; then fail "tarnix $*: a fatal line"; fi
 }
 

@@ -26,13 +26,8 @@ run_as_user() {
     [ "$(id -u)" = 0 ] && chown -R nobody:nogroup "$RUN" && chmod 755 "$RUN"
     (cd "$RUN" && exec "${AS_USER[@]}" ./tarnix -w "$@" </dev/null >"$RUN/stdout" 2>"$RUN/stderr") &
     GAME_PID=$!
-    wait_window
-    wait_log "Opening menu: Main." 30
-    wait_stable_screen
-    wait_keys_reach_menu
-    tap Escape
-    wait_exit 30
-    [ "$STATUS" = 0 ] || fail "exit code $STATUS, expected 0"
+    wait_menu_ready
+    leave_from_menu "tarnix as nobody"
 }
 
 "$HOF_TOOL" write "$RUN/hiscores.dat" 0 5000

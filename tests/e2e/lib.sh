@@ -346,15 +346,41 @@ wait_keys_reach_menu() {
     fail "the menu never took a key"
 }
 
+# wait_menu_ready: the game started: waits until its main menu shows and
+# takes keys.
+wait_menu_ready() {
+    wait_window
+    wait_log "Opening menu: Main." 30
+    wait_stable_screen
+    wait_keys_reach_menu
+}
+
 # start_to_menu ARGS...: starts the game (with a fresh log) and waits until
 # its main menu shows and takes keys.
 start_to_menu() {
     rm -f "$RUN/tarnix.log"
     start_game -w "$@"
+    wait_menu_ready
+}
+
+# leave_from_menu WHAT: Esc in the main menu; the game must end with code 0.
+leave_from_menu() {
+    tap Escape
+    wait_exit 30
+    [ "$STATUS" = 0 ] || fail "$1: exit code $STATUS, expected 0"
+}
+
+# escape_until_gone: taps Esc until the running game ends; the window may
+# take a moment to be mapped and take the keys.
+escape_until_gone() {
     wait_window
-    wait_log "Opening menu: Main." 30
-    wait_stable_screen
-    wait_keys_reach_menu
+    for _ in $(seq 1 40); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        xdotool mousemove --window "$WIN" 20 20 2>/dev/null || true
+        xdotool windowfocus "$WIN" 2>/dev/null || true
+        tap Escape
+        sleep 0.25
+    done
 }
 
 # back_to_main_menu NAME [SECONDS]: after a game has ended, answers the name

@@ -40,14 +40,7 @@ check() {
     done
     if kill -0 "$GAME_PID" 2>/dev/null; then
         [ "$expect" = either ] || fail "$what: the game started on a file it cannot use"
-        wait_window
-        for _ in $(seq 1 40); do
-            kill -0 "$GAME_PID" 2>/dev/null || break
-            xdotool mousemove --window "$WIN" 20 20 2>/dev/null || true
-            xdotool windowfocus "$WIN" 2>/dev/null || true
-            tap Escape
-            sleep 0.25
-        done
+        escape_until_gone
     fi
     wait_exit 30
     case $STATUS in

@@ -18,15 +18,7 @@ run_to_end() {
     start_game -w
     wait_log "Starting menu system." 30
     if kill -0 "$GAME_PID" 2>/dev/null; then
-        wait_window
-        # The window may take a moment to be mapped and take the keys.
-        for _ in $(seq 1 40); do
-            kill -0 "$GAME_PID" 2>/dev/null || break
-            xdotool mousemove --window "$WIN" 20 20 2>/dev/null || true
-            xdotool windowfocus "$WIN" 2>/dev/null || true
-            tap Escape
-            sleep 0.25
-        done
+        escape_until_gone
     fi
     wait_exit 30
     [ "$STATUS" = 0 ] || fail "exit code $STATUS, expected 0"
