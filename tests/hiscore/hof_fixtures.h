@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tempdir.h"
+
 // Row i of a list whose every field tells which list and row it is.
 inline HiscoreEntry testRow(uint32_t score, int seconds, const char* date, const char* name,
                             int32_t reserved1 = 0, int32_t reserved2 = 0)
@@ -90,21 +92,7 @@ inline HiscoreList* copyChain(const HiscoreList* l)
 }
 
 // A private folder for one test's files, removed with it.
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/tarnix-hof-XXXXXX";
-        const char* d = mkdtemp(pattern);
-        path_ = d ? d : "/tmp";
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempDir = testsupport::TempDir;
 
 inline std::vector<unsigned char> readBytes(const std::string& path)
 {

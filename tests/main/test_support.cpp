@@ -27,17 +27,6 @@ void startAllegroHeadless() {
     started = true;
 }
 
-TempFolder::TempFolder() {
-    char pattern[] = "/tmp/tarnix-entry-test.XXXXXX";
-    if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 GameFolder::GameFolder() {
     vemo::platform::fakeExecutablePath(folder_.file("tarnix"));
     vemo::Application::instance().rereadExeFileName();

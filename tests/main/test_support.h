@@ -7,24 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "tempdir.h"
+
 namespace entrytest {
 
 // Starts the game library without a display (once per process).
 void startAllegroHeadless();
 
-// A fresh temporary folder, removed with everything in it on destruction.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempFolder = testsupport::TempDir;
 
 // The game's folder for one test: a fresh temporary folder that the game
 // takes for its executable's, so every file it names through fixFileName

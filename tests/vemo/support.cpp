@@ -12,20 +12,6 @@
 
 namespace vemotest {
 
-TempDir::TempDir()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "vemo-test.XXXXXX").string();
-    if (!mkdtemp(&pattern[0]))
-        throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-}
-
-TempDir::~TempDir()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
-
 TestLog::TestLog() : fileName_(dir_.file("test.log"))
 {
     vemo::logFile.reset(new vemo::LogFile(fileName_, "Test"));

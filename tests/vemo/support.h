@@ -4,20 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "tempdir.h"
+
 namespace vemotest {
 
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempDir = testsupport::TempDir;
 
 // Installs a fresh log in vemo::logFile for the test's lifetime.
 class TestLog {
