@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What a player hears, recorded: the game's ALSA output goes to a file (the
 # default PCM is ALSA's file plugin, paced to real time by pv, over the null
-# device) and sox measures it second by second. Two cases:
+# device) and sox measures it second by second. Two cases, and a third
+# run for a MIDI card the player names:
 #   patches  the patch set beside the game: the software synthesiser plays,
 #            no second of a game is silent, the eating sound is heard, and
 #            both music items of the options menu can be changed;
@@ -95,3 +96,15 @@ run_case() {
 #        name     patches  log line                                  MIDI Volume  Reverse Stereo
 run_case patches  yes      "Info----> MIDI driver: DIGMID"           225          0
 run_case none     no       "Warning-> Allegro error: DIGMID patch set not found" 200 1
+
+# The player's own allegro.cfg naming a MIDI card wins over the patch set
+# beside the game: here the silent card, which is no MIDI driver either.
+new_run_dir
+write_alsa_config
+export ALSA_CONFIG_PATH="$RUN/asound.conf"
+printf '[sound]\nmidi_card = 0\n' > "$RUN/allegro.cfg"
+start_to_menu
+leave_from_menu "midi_card = 0"
+log_says "MIDI driver: DIGMID" && fail "midi_card = 0: the patch set overruled the player's MIDI card"
+grep -qF "Failed to install MIDI driver." "$RUN/stderr" || fail "midi_card = 0: no box says the MIDI driver failed"
+echo "midi_card: ok"
