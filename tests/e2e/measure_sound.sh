@@ -56,8 +56,8 @@ measure() {
     local memory
     memory=$(awk '/^VmRSS|^VmHWM/ {printf "%s %s kB  ", $1, $2}' "/proc/$GAME_PID/status")
     grep -qF "Ending game." "$RUN/tarnix.log" && echo "$name: note: the game ended before the span did"
-    tap Escape
-    wait_log "Ending game." 20
+    # Esc is read from the key array: held until the game has seen it.
+    press_until Escape 20 "Esc ends the game" log_says "Ending game."
     for s in $(seq "$from" $((from + SPAN - 1))); do
         v=$(rms "$s")
         line+="$v "

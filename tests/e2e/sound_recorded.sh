@@ -51,9 +51,7 @@ run_case() {
     tap Down Down Right Escape
     wait_log_count "Opening menu: Main." 2 20
     if [ "$reverse_after" = 1 ]; then wait_log "Reverse stereo signal: 1" 20; fi
-    tap Escape
-    wait_exit 30
-    [ "$STATUS" = 0 ] || fail "$name: exit code $STATUS, expected 0"
+    leave_from_menu "$name"
 
     [ "$heard" = 1 ] || fail "$name: no menu effect heard: $menu_loudness"
     log_has "$midi_log"
@@ -76,8 +74,8 @@ run_case() {
         game_from=$(now_second)
         sleep 5
         game_to=$(now_second)
-        tap Escape
-        wait_log "Ending game." 20
+        # Esc is read from the key array: held until the game has seen it.
+        press_until Escape 20 "Esc ends the game" log_says "Ending game."
         log_has "Loading MIDI file(s)."
         # Every second of the game after the first (the tune starts in it) is
         # sound: the tune goes on under the game.
