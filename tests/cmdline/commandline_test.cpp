@@ -133,11 +133,9 @@ protected:
         ASSERT_EQ(getcwd(cwd, sizeof cwd), cwd);
         ASSERT_EQ(chdir(dir.path().c_str()), 0);
         ownFile = vemo::fixFileName("hiscores.dat");
-        std::remove(ownFile.c_str());
     }
     void TearDown() override
     {
-        std::remove(ownFile.c_str());
         ASSERT_EQ(chdir(cwd), 0);
         commandLineBpp = 0;
         gfxDriver = GFX_AUTODETECT_FULLSCREEN;
@@ -165,6 +163,10 @@ protected:
     }
 
     char cwd[4096];
+    // The game's folder is a folder of this test's own, apart from "dir"
+    // where the merge files lie.
+    testsupport::TempDir gameDir{"tarnix-game"};
+    GameFolderIn gameFolder{gameDir.path()};
     std::string ownFile;
 };
 

@@ -172,24 +172,16 @@ TEST_F(HiscoreFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
     freeHiscoreLists(newer);
 }
 
-// The start-up load of "hiscores.dat" beside the executable.
+// The start-up load of "hiscores.dat" beside the executable, here a folder
+// of the test's own.
 class GameHiscoreFile : public HiscoreFile {
 protected:
     void SetUp() override
     {
         HiscoreFile::SetUp();
         path = vemo::fixFileName("hiscores.dat");
-        std::remove(path.c_str());
-        for (const char* s : {".unreadable", ".unreadable2", ".unreadable3"})
-            std::remove((path + s).c_str());
     }
-    void TearDown() override
-    {
-        std::remove(path.c_str());
-        for (const char* s : {".unreadable", ".unreadable2", ".unreadable3"})
-            std::remove((path + s).c_str());
-        HiscoreFile::TearDown();
-    }
+    GameFolderIn gameFolder{dir.path()};
     std::string path;
 };
 

@@ -118,10 +118,31 @@ inline void startPackfiles()
 
 // --- tests on real files --------------------------------------------------
 
+#include "Application.h"
 #include "hiscore/file.h"
+#include "platform/platform.h"
 #include "main/password.h"
 
 #include <gtest/gtest.h>
+
+// The game's own folder, where every name it resolves lands, moved into a
+// folder of the test's while it lives: test cases run side by side as
+// processes of one executable, and must not share "hiscores.dat".
+class GameFolderIn {
+public:
+    explicit GameFolderIn(const std::string& folder)
+    {
+        vemo::platform::fakeExecutablePath(folder + "/tarnix");
+        vemo::Application::instance().rereadExeFileName();
+    }
+    ~GameFolderIn()
+    {
+        vemo::platform::useRealExecutablePath();
+        vemo::Application::instance().rereadExeFileName();
+    }
+    GameFolderIn(const GameFolderIn&) = delete;
+    GameFolderIn& operator=(const GameFolderIn&) = delete;
+};
 
 // A private folder, the game library for packed files, and `hiscoreLists`
 // empty before and after each test.
