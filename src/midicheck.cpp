@@ -3,9 +3,9 @@
 #include <allegro.h>
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
+#include "bytereader.h"
 #include "packedfile.h"
 
 namespace midicheck {
@@ -15,62 +15,7 @@ namespace {
 // Far above any tune; a file larger than this is not read at all.
 constexpr std::size_t MAX_FILE = 16u << 20;
 
-class Reader {
-public:
-    Reader(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
-
-    bool byte(uint32_t& v) {
-        if (pos_ >= size_) return false;
-        v = data_[pos_++];
-        return true;
-    }
-    bool be16(uint32_t& v) {
-        uint32_t a, b;
-        if (!byte(a) || !byte(b)) return false;
-        v = a << 8 | b;
-        return true;
-    }
-    bool be32(uint32_t& v) {
-        uint32_t a, b;
-        if (!be16(a) || !be16(b)) return false;
-        v = a << 16 | b;
-        return true;
-    }
-    bool tag(const char* id) {
-        if (size_ - pos_ < 4 || std::memcmp(data_ + pos_, id, 4) != 0) return false;
-        pos_ += 4;
-        return true;
-    }
-    // A variable-length quantity: at most four bytes, seven bits each.
-    bool varLen(uint32_t& v) {
-        v = 0;
-        for (int i = 0; i < 4; ++i) {
-            uint32_t b;
-            if (!byte(b)) return false;
-            v = v << 7 | (b & 0x7f);
-            if (!(b & 0x80)) return true;
-        }
-        return false;
-    }
-    bool skip(uint32_t n) {
-        if (size_ - pos_ < n) return false;
-        pos_ += n;
-        return true;
-    }
-    // A reader over the next n bytes, which this one then passes.
-    bool sub(uint32_t n, Reader& out) {
-        if (size_ - pos_ < n) return false;
-        out = Reader(data_ + pos_, n);
-        pos_ += n;
-        return true;
-    }
-    const unsigned char* here() const { return data_ + pos_; }
-
-private:
-    const unsigned char* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
+using Reader = ByteReader;
 
 // Data bytes of a channel message: 2, but 1 for programme change and
 // channel pressure.

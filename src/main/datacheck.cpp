@@ -6,6 +6,7 @@
 
 #include "game/tiles.h"
 #include "main/datafiles.h"
+#include "bytereader.h"
 #include "packedfile.h"
 
 namespace protectedload {
@@ -23,49 +24,8 @@ constexpr uint32_t MAX_GLYPHS = 65536;
 constexpr uint32_t MAX_RANGES = 256;
 constexpr uint32_t RLE_END_OF_ROW = MASK_COLOR_24;  // the same for 32 bits
 
-// A bounded reader over one object's body: every read stays before its end.
-class Body {
-public:
-    Body(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
-
-    bool be16(uint32_t& v) {
-        if (size_ - pos_ < 2) return false;
-        v = uint32_t(data_[pos_]) << 8 | data_[pos_ + 1];
-        pos_ += 2;
-        return true;
-    }
-    bool be32(uint32_t& v) {
-        if (size_ - pos_ < 4) return false;
-        v = uint32_t(data_[pos_]) << 24 | uint32_t(data_[pos_ + 1]) << 16 |
-            uint32_t(data_[pos_ + 2]) << 8 | data_[pos_ + 3];
-        pos_ += 4;
-        return true;
-    }
-    bool le32(uint32_t& v) {
-        if (size_ - pos_ < 4) return false;
-        v = uint32_t(data_[pos_]) | uint32_t(data_[pos_ + 1]) << 8 |
-            uint32_t(data_[pos_ + 2]) << 16 | uint32_t(data_[pos_ + 3]) << 24;
-        pos_ += 4;
-        return true;
-    }
-    bool u8(uint32_t& v) {
-        if (size_ - pos_ < 1) return false;
-        v = data_[pos_++];
-        return true;
-    }
-    bool skip(uint64_t n) {
-        if (size_ - pos_ < n) return false;
-        pos_ += std::size_t(n);
-        return true;
-    }
-    bool atEnd() const { return pos_ == size_; }
-    std::size_t left() const { return size_ - pos_; }
-
-private:
-    const unsigned char* data_;
-    std::size_t size_;
-    std::size_t pos_ = 0;
-};
+// One object's body.
+using Body = ByteReader;
 
 bool sideOk(uint32_t side, int wanted) {
     return side >= 1 && side <= MAX_SIDE && (wanted == 0 || side == uint32_t(wanted));
@@ -133,7 +93,7 @@ bool fontOk(Body b) {
     uint64_t glyphs = 0;
     for (uint32_t r = 0; r < ranges; ++r) {
         uint32_t mono, first, last;
-        if (!b.u8(mono) || !b.be32(first) || !b.be32(last)) return false;
+        if (!b.byte(mono) || !b.be32(first) || !b.be32(last)) return false;
         if (int32_t(first) < 0 || int32_t(last) < int32_t(first)) return false;
         glyphs += uint64_t(last - first) + 1;
         if (glyphs > MAX_GLYPHS) return false;
@@ -154,7 +114,7 @@ bool paletteOk(Body b) {
     if (b.left() != PAL_SIZE * 4u) return false;
     for (int i = 0; i < PAL_SIZE; ++i) {
         uint32_t r = 0, g = 0, bl = 0, pad = 0;
-        if (!b.u8(r) || !b.u8(g) || !b.u8(bl) || !b.u8(pad)) return false;
+        if (!b.byte(r) || !b.byte(g) || !b.byte(bl) || !b.byte(pad)) return false;
         if (r > 63 || g > 63 || bl > 63) return false;
     }
     return true;
