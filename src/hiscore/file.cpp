@@ -300,8 +300,7 @@ void initHiscores()
     hiscoreLists = nullptr;
     if (loadHiscores(GAME_FILE) != HISCORE_LOAD_OK) {
         const std::string path = vemo::fixFileName(GAME_FILE);
-        const vemo::platform::FileFacts facts = vemo::platform::fileFacts(path);
-        if (facts.exists && facts.error.empty() && !facts.regular)
+        if (vemo::platform::fileFacts(path).otherThanRegular())
             vemo::logWarning(std::string(GAME_FILE) + " is not a regular file; it is left as it is.");
         else if (exists(path.c_str()))
             keepAside(path);

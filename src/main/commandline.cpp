@@ -139,7 +139,7 @@ void checkMergeFile(const std::string& name, bool mustExist)
     const vemo::platform::FileFacts facts = vemo::platform::fileFacts(vemo::fixFileName(name));
     if (mustExist && !facts.exists)
         throw vemo::ExceptionBase(name + " does not exist.\n");
-    if (facts.exists && facts.error.empty() && !facts.regular)
+    if (facts.otherThanRegular())
         throw vemo::ExceptionBase(name + " is not a regular file.\n");
 }
 

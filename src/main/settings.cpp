@@ -181,9 +181,8 @@ void loadSettings() {
     // defaults are used for this run, and the save at exit leaves it alone.
     const vemo::platform::FileFacts facts = vemo::platform::fileFacts(configFile.getFileName());
     if (facts.exists) {
-        vemo::logWarning(facts.error.empty() && !facts.regular
-                                   ? "tarnix.cfg is not a regular file. Using the default settings."
-                                   : "tarnix.cfg could not be read. Using the default settings.");
+        vemo::logWarning(facts.otherThanRegular() ? "tarnix.cfg is not a regular file. Using the default settings."
+                                                  : "tarnix.cfg could not be read. Using the default settings.");
         return;
     }
 

@@ -45,6 +45,9 @@ struct FileFacts {
     unsigned long long device = 0;
     unsigned long long inode = 0;
     std::string error;
+    // Something that was looked at stands there, and it is no regular file
+    // (a FIFO, a folder, a device): never opened as one.
+    bool otherThanRegular() const { return exists && error.empty() && !regular; }
 };
 FileFacts fileFacts(const std::string& path);
 // True when both paths name one existing file (device and inode).
