@@ -27,12 +27,8 @@ const char* const GAME_FILE = "hiscores.dat";
 // either: never replace it, or its scores would be gone.
 std::string untouchableFile;
 
-// The hall-of-fame password is in force from just before the file is opened
-// until just after it is closed, whichever way the function leaves, so later
-// files without a password (the statistics) are never read or written with it.
-struct HiscorePassword : PackfilePassword {
-    HiscorePassword() : PackfilePassword('h') {}
-};
+// The getDataPassword selector of the hall-of-fame password.
+constexpr char PASSWORD = 'h';
 
 // --- the layout ------------------------------------------------------------
 
@@ -212,7 +208,10 @@ int loadHiscores(const char* fileName)
     int result = HISCORE_CANNOT_OPEN;
     // Only a regular file is opened: a FIFO would hold the open for ever.
     if (vemo::platform::fileFacts(path).regular) {
-        HiscorePassword password;
+        // In force from just before the file is opened until just after it
+        // is closed, whichever way this leaves, so later files without a
+        // password (the statistics) are never read with it.
+        PackfilePassword password(PASSWORD);
         std::unique_ptr<PACKFILE, int (*)(PACKFILE*)> f(pack_fopen(path.c_str(), F_READ_PACKED), pack_fclose);
         if (f) {
             result = HISCORE_LOAD_OK;
@@ -256,7 +255,7 @@ bool saveHiscores(const char* fileName)
     std::vector<unsigned char> bytes;
     if (!bytesToSave(fileName, bytes))
         return false;
-    if (savePackedFile(vemo::fixFileName(fileName), fileName, bytes, 'h'))
+    if (savePackedFile(vemo::fixFileName(fileName), fileName, bytes, PASSWORD))
         return true;
     logUnableToWrite(fileName);
     return false;
@@ -272,8 +271,8 @@ int saveHiscoresPair(const char* file1, const char* file2)
         return saveHiscores(file2) ? HISCORE_PAIR_SAVED : HISCORE_PAIR_FAILED_1;
     if (!bytesToSave(file2, bytes2))
         return HISCORE_PAIR_FAILED_2;
-    PackedFileSave save1(vemo::fixFileName(file1), file1, bytes1, 'h');
-    PackedFileSave save2(vemo::fixFileName(file2), file2, bytes2, 'h');
+    PackedFileSave save1(vemo::fixFileName(file1), file1, bytes1, PASSWORD);
+    PackedFileSave save2(vemo::fixFileName(file2), file2, bytes2, PASSWORD);
     if (!save1.prepare()) {
         logUnableToWrite(file1);
         return HISCORE_PAIR_FAILED_1;

@@ -6,7 +6,6 @@
 #include "LogFile.h"
 #include "MessageBox.h"
 #include "file.h"
-#include "main/datacheck.h"
 #include "main/graphics.h"
 #include "main/settings.h"
 #include "music.h"
