@@ -130,13 +130,19 @@ screen_differs() {
     grab "$RUN/now.rgb" && ! cmp -s "$RUN/now.rgb" "$1"
 }
 
+# two_grabs: the window's picture twice, 0.4 s apart, in m1.rgb and m2.rgb
+two_grabs() {
+    grab "$RUN/m1.rgb" && sleep 0.4 && grab "$RUN/m2.rgb"
+}
+
 # screen_moving / screen_still: whether the window's picture changes within
-# 0.4 s (a running game changes it every few frames; a pause holds it).
+# 0.4 s (a running game changes it every few frames; a pause holds it). The
+# later picture stays in m2.rgb.
 screen_moving() {
-    grab "$RUN/m1.rgb" && sleep 0.4 && grab "$RUN/m2.rgb" && ! cmp -s "$RUN/m1.rgb" "$RUN/m2.rgb"
+    two_grabs && ! cmp -s "$RUN/m1.rgb" "$RUN/m2.rgb"
 }
 screen_still() {
-    grab "$RUN/m1.rgb" && sleep 0.4 && grab "$RUN/m2.rgb" && cmp -s "$RUN/m1.rgb" "$RUN/m2.rgb"
+    two_grabs && cmp -s "$RUN/m1.rgb" "$RUN/m2.rgb"
 }
 
 # log_says TEXT: whether tarnix.log holds a line with TEXT now
@@ -239,8 +245,7 @@ wait_stable_screen() {
     local limit=${1:-30} start=$SECONDS mean
     while [ $((SECONDS - start)) -lt "$limit" ]; do
         kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended while a screen was awaited"
-        if grab "$RUN/a.rgb" && sleep 0.4 && grab "$RUN/stable.rgb" &&
-            cmp -s "$RUN/a.rgb" "$RUN/stable.rgb"; then
+        if screen_still && cp "$RUN/m2.rgb" "$RUN/stable.rgb"; then
             mean=$(convert -size 640x480 -depth 8 "rgb:$RUN/stable.rgb" -format '%[fx:int(mean*1000)]' info: 2>/dev/null || echo 0)
             [ "${mean:-0}" -gt 20 ] && return 0
         fi
