@@ -22,6 +22,7 @@
 #include "main/settings.h"
 #include "main/sound.h"
 #include "menu/mainmenu.h"
+#include "platform/platform.h"
 #include "stats.h"
 
 vemo::ConfigFile configFile(vemo::fixFileName("tarnix.cfg"),
@@ -43,6 +44,12 @@ bool allegroInitialised = false;
 // normal start ends at the keyboard or graphics set-up with their own texts.
 int installAllegroOrHeadless() {
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0) return 0;
+    // A display that was named and did not open is told apart from none at
+    // all, so that a server that went away or refused us is seen at once.
+    const std::string display = vemo::platform::environmentValue("DISPLAY");
+    if (!display.empty())
+        vemo::logWarning("Unable to open display " + display + ": " +
+                         (allegro_error[0] ? allegro_error : "the library gave no reason") + ".");
     vemo::logWarning("No display available. Going on without one.");
     return install_allegro(SYSTEM_NONE, &errno, atexit);
 }

@@ -38,8 +38,7 @@ const char* kindWord(MessageType kind)
 
 bool isNonEmptyEnv(const char* name)
 {
-    const char* value = std::getenv(name);
-    return value && *value;
+    return !environmentValue(name).empty();
 }
 
 std::string findOnPath(const std::string& program)

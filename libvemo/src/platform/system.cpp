@@ -1,5 +1,8 @@
-// A one-line description of the running system for the log.
+// A one-line description of the running system for the log, and what its
+// environment holds.
 #include <sys/utsname.h>
+
+#include <cstdlib>
 
 #include "platform/platform.h"
 
@@ -14,6 +17,12 @@ bool describeSystem(std::string& name, std::string& version)
     name = u.sysname;
     version = std::string(u.release) + " " + u.machine;
     return !name.empty();
+}
+
+std::string environmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
 }
 
 }  // namespace platform
