@@ -109,9 +109,7 @@ void loadStatistics() {
     } else if (stored == StoredStatistics::Damaged) {
         // Another version or a damaged record: its counts stay on the disk
         // under another name rather than under the fresh ones.
-        const std::string aside = vemo::keepFileAside(name);
-        if (!aside.empty())
-            vemo::logWarning("stats.dat could not be read; it is kept as " + vemo::getFileName(aside) + ".");
+        vemo::keepFileAside(name, FILE_NAME);
     }
 }
 

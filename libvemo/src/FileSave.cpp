@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "LogFile.h"
+#include "file.h"
 #include "platform/platform.h"
 
 namespace vemo {
@@ -19,6 +20,28 @@ bool provedWhole(const std::string& path, const FileSave::Checker& check, std::s
         return false;
     }
     return true;
+}
+
+// A file this run could not read and could not keep aside either. It is
+// known by its inode, whatever name a save reaches it by, but only while its
+// own name still leads there: once it is gone, its inode may go to a new file.
+struct LeftAlone {
+    std::string file;
+    unsigned long long device;
+    unsigned long long inode;
+};
+std::vector<LeftAlone> leftAlone;
+
+bool isLeftAlone(const platform::FileFacts& facts)
+{
+    for (const LeftAlone& f : leftAlone) {
+        if (f.device != facts.device || f.inode != facts.inode)
+            continue;
+        const platform::FileFacts now = platform::fileFacts(f.file);
+        if (now.device == f.device && now.inode == f.inode)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -59,6 +82,8 @@ bool FileSave::prepare()
             why = "it may not be read";
         else if (!facts.writable)
             why = "it may not be written";
+        else if (isLeftAlone(facts))
+            why = "it was not read whole and could not be kept aside";
         if (!why.empty()) {
             logError("Not replacing " + shown_ + ": " + why + ".");
             return false;
@@ -142,17 +167,30 @@ bool saveFile(const std::string& target, const std::string& shownName, const Fil
     return save.prepare() && save.commit();
 }
 
-std::string keepFileAside(const std::string& path)
+std::string keepFileAside(const std::string& path, const std::string& shownName)
 {
     for (int i = 1; i < 1000; ++i) {
         std::string aside = path + ".unreadable";
         if (i > 1)
             aside += std::to_string(i);
-        if (platform::fileFacts(aside).exists || platform::followLinks(aside) != aside)
-            continue;
+        // Taking the name first, as a new empty file, is what makes sure no
+        // earlier one (or what a link of that name points to) is replaced.
         std::string why;
-        return platform::renameFile(path, aside, why) ? aside : std::string();
+        const platform::NewFile made = platform::createNewFile(aside, why);
+        if (made == platform::NewFile::NameTaken)
+            continue;
+        if (made == platform::NewFile::Created) {
+            if (platform::renameFile(path, aside, why)) {
+                logWarning(shownName + " could not be read; it is kept as " + getFileName(aside) + ".");
+                return aside;
+            }
+            platform::removeFile(aside);
+        }
+        break;
     }
+    const platform::FileFacts facts = platform::fileFacts(path);
+    leftAlone.push_back({path, facts.device, facts.inode});
+    logWarning(shownName + " could not be read and could not be moved aside; it will not be overwritten.");
     return std::string();
 }
 

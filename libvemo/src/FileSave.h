@@ -60,8 +60,11 @@ bool saveFile(const std::string& target, const std::string& shownName, const Fil
               const FileSave::Checker& check);
 
 // Moves a file that could not be read to the first free name of the form
-// path + ".unreadable", ".unreadable2", ..., so that a save cannot overwrite
-// what is in it. The new name, or "" when it could not be moved.
-std::string keepFileAside(const std::string& path);
+// path + ".unreadable", ".unreadable2", ..., never taking a name that is
+// there, so that a save cannot overwrite what is in it; a Warning line names
+// it `shownName` and says where it went. The new name, or "" when it could
+// not be moved: it is then left alone for the rest of the run (no FileSave
+// replaces it), with a Warning line that says so.
+std::string keepFileAside(const std::string& path, const std::string& shownName);
 
 }  // namespace vemo

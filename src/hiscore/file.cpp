@@ -23,10 +23,6 @@ namespace {
 const char TAG[11] = {'t', 'a', 'r', 'n', 'i', 'x', '.', 'h', 'o', 'f', '\0'};
 const char* const GAME_FILE = "hiscores.dat";
 
-// A hall-of-fame file we could not read at start-up and could not move aside
-// either: never replace it, or its scores would be gone.
-std::string untouchableFile;
-
 // The getDataPassword selector of the hall-of-fame password.
 constexpr char PASSWORD = 'h';
 
@@ -111,31 +107,12 @@ bool bytesToSave(const char* fileName, std::vector<unsigned char>& bytes)
         vemo::logError(std::string("Too many high-scores lists to save to ") + fileName + ".");
         return false;
     }
-    if (!untouchableFile.empty() && vemo::platform::sameFile(vemo::fixFileName(fileName), untouchableFile)) {
-        vemo::logError(std::string("Not saving high-scores lists to ") + fileName +
-                 ": it holds scores that could not be read.");
-        return false;
-    }
     return true;
 }
 
 void logUnableToWrite(const char* fileName)
 {
     vemo::logError(std::string("Unable to open ") + fileName + " for writing.");
-}
-
-// Moves an unreadable "hiscores.dat" to the first free name of the form
-// "hiscores.dat.unreadable", "hiscores.dat.unreadable2", ...
-void keepAside(const std::string& path)
-{
-    const std::string aside = vemo::keepFileAside(path);
-    if (!aside.empty()) {
-        vemo::logWarning(std::string(GAME_FILE) + " could not be read; it is kept as " + vemo::getFileName(aside) + ".");
-        return;
-    }
-    untouchableFile = path;
-    vemo::logError(std::string(GAME_FILE) + " could not be read and could not be moved aside; "
-             "it will not be overwritten.");
 }
 
 } // namespace
@@ -302,6 +279,6 @@ void initHiscores()
         if (vemo::platform::fileFacts(path).otherThanRegular())
             vemo::logWarning(std::string(GAME_FILE) + " is not a regular file; it is left as it is.");
         else if (exists(path.c_str()))
-            keepAside(path);
+            vemo::keepFileAside(path, GAME_FILE);
     }
 }

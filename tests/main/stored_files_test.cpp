@@ -382,6 +382,77 @@ TEST_F(StoredFiles, StatisticsOfAnotherVersionAreKeptAsideBeforeFreshOnesAreSave
     EXPECT_EQ(fresh[0], 3);
 }
 
+// Keeping a file aside needs a new name in its folder. Where the folder takes
+// none, the file is left as it is for the whole run, though the player may
+// write to it and the save could write it in place.
+TEST_F(StoredFiles, AFileThatCannotBeReadNorKeptAsideIsLeftAsItIs)
+{
+    if (!savetest::canDropRoot())
+        GTEST_SKIP() << "no user without root's rights to run as";
+    struct Case {
+        const char* what;
+        const char* name;
+        std::function<void(const std::string& file)> damage;
+        std::function<void()> run;   // the start-up's load and the shut-down's save
+        const char* warning;
+    };
+    const auto loadAndSaveStatistics = [] {
+        loadStatistics();
+        saveStatistics();
+    };
+    const char* const statisticsLeft =
+        "stats.dat could not be read and could not be moved aside; it will not be overwritten.";
+    const std::vector<Case> cases = {
+        {"statistics of another version", "stats.dat",
+         [](const std::string& file) {
+             writePacked(file, {4, '0', '1', '.', '0', '2', '.', '2', '0', '0', '3', 0, 200, 0});
+         },
+         loadAndSaveStatistics, statisticsLeft},
+        {"statistics cut short", "stats.dat", [](const std::string& file) { writePacked(file, {3, '0', '1'}); },
+         loadAndSaveStatistics, statisticsLeft},
+        {"a hall of fame cut short", "hiscores.dat",
+         [](const std::string& file) {
+             storedFiles()[0].makeOld();
+             saveHiscores("hiscores.dat");
+             const std::string whole = readText(file);
+             writeText(file, whole.substr(0, whole.size() / 2));
+         },
+         [] {
+             initHiscores();
+             saveHiscores("hiscores.dat");
+         },
+         "hiscores.dat could not be read and could not be moved aside; it will not be overwritten."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = game.path() + "/" + c.name + "-" + std::to_string(&c - cases.data());
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        useFolder(folder);
+        const std::string file = inGame(c.name);
+        c.damage(file);
+        // The file is the player's and writable; the folder is not: root's of
+        // mode 755 where the tests run as root, the tester's own of mode 555
+        // where they do not.
+        savetest::giveToChild(file);
+        chmodOrFail(file, 0644);
+        if (geteuid() != 0)
+            chmodOrFail(folder, 0555);
+        const std::string before = readText(file);
+        const std::size_t from = logLines().size();
+        EXPECT_EQ(savetest::runChild({true, -1, 20}, [&] {
+                      c.run();
+                      return 0;
+                  }),
+                  0);
+        chmod(folder.c_str(), 0755);
+        const std::vector<std::string> lines = logSince(from);
+        EXPECT_TRUE(hasLine(lines, std::string("Warning-> ") + c.warning));
+        EXPECT_EQ(readText(file), before) << "the file was written over";
+        EXPECT_FALSE(fileExists(file + ".unreadable"));
+        EXPECT_TRUE(savetest::noTemporaryFileLeft(file));
+    }
+}
+
 TEST_F(StoredFiles, AFifoInPlaceOfAStoredFileIsLeftAlone)
 {
     struct Case {
