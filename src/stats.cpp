@@ -109,7 +109,7 @@ void loadStatistics() {
     } else if (stored == StoredStatistics::Damaged) {
         // Another version or a damaged record: its counts stay on the disk
         // under another name rather than under the fresh ones.
-        vemo::keepFileAside(name, FILE_NAME);
+        vemo::keepFileAside(name, FILE_NAME, vemo::Aside::Move);
     }
 }
 

@@ -265,6 +265,12 @@ bool ConfigFile::save(const std::string& name)
     const std::string target = name.empty() ? fileName : name;
     if (target.empty())
         return false;
+    // What the player wrote that this store could not take in would be lost
+    // to the new file: it goes on living in the copy.
+    if (!partlyRead.empty() && (partlyRead == target || platform::sameFile(partlyRead, target))) {
+        keepFileAside(partlyRead, vemo::getFileName(target), Aside::Copy);
+        partlyRead.clear();
+    }
     std::ostringstream text;
     writeText(text, target);
     const std::string content = text.str();
@@ -297,6 +303,7 @@ bool ConfigFile::load(const std::string& name)
     if (!in.is_open())
         return false;
     std::string section;
+    bool whole = true;
     for (std::string line; readLine(in, line);) {
         const std::string::size_type comment = commentStart(line);
         if (comment != std::string::npos)
@@ -308,13 +315,19 @@ bool ConfigFile::load(const std::string& name)
         // holds '[' (a player's name, say) reads back as written.
         if (line[0] == '[') {
             section = line.size() < 2 ? std::string() : line.substr(1, line.size() - 2);
+            whole = whole && find(section) != nullptr;
             continue;
         }
         const std::string::size_type equals = line.find('=');
+        whole = whole && equals != std::string::npos;
         if (equals == std::string::npos || section.empty())
             continue;
         setString(section, trim(line.substr(0, equals)), trim(line.substr(equals + 1)));
     }
+    if (!whole)
+        partlyRead = target;
+    else if (partlyRead == target)
+        partlyRead.clear();
     return true;
 }
 

@@ -71,7 +71,9 @@ public:
     void resetSection(const std::string& section);
     void resetEntry(const std::string& section, const std::string& name);
 
-    // An empty name means the store's own file.
+    // An empty name means the store's own file. Before the save replaces a
+    // loaded file that held more than blank lines, comments, sections of
+    // this store and entries, it copies the file aside (keepFileAside), once.
     bool load(const std::string& name);
     bool save(const std::string& name);
 
@@ -83,6 +85,8 @@ private:
     std::string fileName;
     std::string header;
     std::vector<ConfigSection> sections;
+    // The file last loaded, when it held lines the reader could not use.
+    std::string partlyRead;
 };
 
 }  // namespace vemo

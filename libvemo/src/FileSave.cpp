@@ -44,6 +44,29 @@ bool isLeftAlone(const platform::FileFacts& facts)
     return false;
 }
 
+// The copy is proved as a save is: flushed and read back before anyone may
+// count on it. It keeps the mode of the file, as a save does.
+bool copyWhole(const std::string& from, const std::string& to)
+{
+    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> back;
+    std::string why;
+    return platform::readRegularFile(from, bytes, why) && platform::writeFileInPlace(to, bytes, why) &&
+           platform::readRegularFile(to, back, why) && back == bytes &&
+           platform::setFileMode(to, platform::fileFacts(from).mode, why);
+}
+
+// The aside name `made` holds nothing yet; true once it holds the file.
+bool putAside(const std::string& path, const std::string& made, Aside how)
+{
+    std::string why;
+    const bool done =
+        how == Aside::Move ? platform::renameFile(path, made, why) : copyWhole(path, made);
+    if (!done)
+        platform::removeFile(made);
+    return done;
+}
+
 }  // namespace
 
 FileSave::FileSave(const std::string& target, const std::string& shownName, Writer write, Checker check)
@@ -167,8 +190,10 @@ bool saveFile(const std::string& target, const std::string& shownName, const Fil
     return save.prepare() && save.commit();
 }
 
-std::string keepFileAside(const std::string& path, const std::string& shownName)
+std::string keepFileAside(const std::string& path, const std::string& shownName, Aside how)
 {
+    const bool copy = how == Aside::Copy;
+    const std::string trouble = shownName + (copy ? " could not be read whole" : " could not be read");
     for (int i = 1; i < 1000; ++i) {
         std::string aside = path + ".unreadable";
         if (i > 1)
@@ -179,18 +204,16 @@ std::string keepFileAside(const std::string& path, const std::string& shownName)
         const platform::NewFile made = platform::createNewFile(aside, why);
         if (made == platform::NewFile::NameTaken)
             continue;
-        if (made == platform::NewFile::Created) {
-            if (platform::renameFile(path, aside, why)) {
-                logWarning(shownName + " could not be read; it is kept as " + getFileName(aside) + ".");
-                return aside;
-            }
-            platform::removeFile(aside);
+        if (made == platform::NewFile::Created && putAside(path, aside, how)) {
+            logWarning(trouble + (copy ? "; a copy of it is kept as " : "; it is kept as ") + getFileName(aside) + ".");
+            return aside;
         }
         break;
     }
     const platform::FileFacts facts = platform::fileFacts(path);
     leftAlone.push_back({path, facts.device, facts.inode});
-    logWarning(shownName + " could not be read and could not be moved aside; it will not be overwritten.");
+    logWarning(trouble + (copy ? " and could not be copied aside" : " and could not be moved aside") +
+               "; it will not be overwritten.");
     return std::string();
 }
 

@@ -59,12 +59,17 @@ private:
 bool saveFile(const std::string& target, const std::string& shownName, const FileSave::Writer& write,
               const FileSave::Checker& check);
 
-// Moves a file that could not be read to the first free name of the form
+// How a file the program could not read is kept from its next save: moved
+// away (the save then makes a new file), or copied (the program goes on with
+// what it could read of it, and the save replaces it).
+enum class Aside { Move, Copy };
+
+// Keeps the file at `path` under the first free name of the form
 // path + ".unreadable", ".unreadable2", ..., never taking a name that is
-// there, so that a save cannot overwrite what is in it; a Warning line names
-// it `shownName` and says where it went. The new name, or "" when it could
-// not be moved: it is then left alone for the rest of the run (no FileSave
+// there, and says so in a Warning line that names it `shownName`. A copy is
+// proved whole before it counts. The new name, or "" when the file could not
+// be kept aside: it is then left alone for the rest of the run (no FileSave
 // replaces it), with a Warning line that says so.
-std::string keepFileAside(const std::string& path, const std::string& shownName);
+std::string keepFileAside(const std::string& path, const std::string& shownName, Aside how);
 
 }  // namespace vemo

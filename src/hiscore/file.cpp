@@ -279,6 +279,6 @@ void initHiscores()
         if (vemo::platform::fileFacts(path).otherThanRegular())
             vemo::logWarning(std::string(GAME_FILE) + " is not a regular file; it is left as it is.");
         else if (exists(path.c_str()))
-            vemo::keepFileAside(path, GAME_FILE);
+            vemo::keepFileAside(path, GAME_FILE, vemo::Aside::Move);
     }
 }

@@ -212,6 +212,67 @@ TEST_F(SettingsTest, ANameHoldingSlashesOrBracketsComesBackAtTheNextStart) {
         EXPECT_STREQ(lastEntryName, name);
         // And the entries after it are still where they belong.
         EXPECT_EQ(settings.dateFormat, 1);
+        // The game's own file is one the reader uses whole: no copy of it
+        // is kept when it is replaced.
+        writeSettings();
+        configFile.save("");
+        EXPECT_FALSE(fileExists(settingsFile() + ".unreadable"));
+    }
+}
+
+// What the reader could not take in of a file would be lost to the next
+// save; a copy of the file, byte for byte, is kept first. The save then
+// writes the values the game used.
+TEST_F(SettingsTest, AFileTheReaderCannotWhollyUseIsCopiedAsideBeforeItIsReplaced) {
+    std::string nulBeforeLineEnds;
+    for (const char c : std::string("[Sound]\nMIDI Volume = 100\n[Highscores]\nLast Entry Name = Ann\n")) {
+        if (c == '\n') nulBeforeLineEnds += '\0';
+        nulBeforeLineEnds += c;
+    }
+    // Every byte once, in an order that is the same on every run.
+    std::string garbage;
+    for (int i = 0; i < 256; ++i) garbage += static_cast<char>((i * 37 + 11) & 0xFF);
+    struct Case {
+        const char* what;
+        std::string text;
+        bool copied;
+        int midiVolume;   // what the game goes on with, and saves
+    };
+    const Case cases[] = {
+        {"a section line without its closing bracket", "[Sound\nMIDI Volume = 100\n", true, 250},
+        {"NUL bytes before each line end", nulBeforeLineEnds, true, 250},
+        {"binary garbage", garbage, true, 250},
+        {"a section of no setting", "[Video]\nBPP = 24\n[Sound]\nMIDI Volume = 100\n", true, 100},
+        {"a line that is neither blank, comment, section nor entry",
+         "[Sound]\nSFX Volume 100\nMIDI Volume = 100\n", true, 100},
+        {"the file the game writes", FRESH_FILE, false, 250},
+        {"a player's comments, blank lines and Windows line ends",
+         "// mine\r\n\r\n[Sound]\r\n   // quieter\r\nMIDI Volume = 100 // was 250\r\n\r\n", false, 100},
+    };
+    const std::string copy = settingsFile() + ".unreadable";
+    const std::string secondCopy = settingsFile() + ".unreadable2";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        configFile.resetAll();
+        std::remove(copy.c_str());
+        std::remove(secondCopy.c_str());
+        writeText(settingsFile(), c.text);
+        openTestLog(folder.path());
+        const std::string written = loadAndWriteBack();
+        EXPECT_EQ(fileExists(copy), c.copied);
+        EXPECT_EQ(logHas("tarnix.cfg could not be read whole; a copy of it is kept as tarnix.cfg.unreadable."),
+                  c.copied);
+        if (c.copied) {
+            EXPECT_EQ(readText(copy), c.text);
+        }
+        EXPECT_EQ(settings.midiVolume, c.midiVolume);
+        EXPECT_NE(written.find("\nMIDI Volume = " + std::to_string(c.midiVolume) + "\n"), std::string::npos);
+        // What the save wrote is the game's own file: replacing it, later in
+        // this run or in the next, keeps no second copy.
+        configFile.save("");
+        loadAndWriteBack();
+        EXPECT_FALSE(fileExists(secondCopy));
+        EXPECT_EQ(fileExists(copy), c.copied);
     }
 }
 

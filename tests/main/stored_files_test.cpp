@@ -422,6 +422,14 @@ TEST_F(StoredFiles, AFileThatCannotBeReadNorKeptAsideIsLeftAsItIs)
              saveHiscores("hiscores.dat");
          },
          "hiscores.dat could not be read and could not be moved aside; it will not be overwritten."},
+        {"settings the reader cannot wholly use", "tarnix.cfg",
+         [](const std::string& file) { writeText(file, "[Sound\nMIDI Volume = 100\n"); },
+         [] {
+             loadSettings();
+             writeSettings();
+             configFile.save("");
+         },
+         "tarnix.cfg could not be read whole and could not be copied aside; it will not be overwritten."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
