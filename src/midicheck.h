@@ -15,8 +15,9 @@ namespace midicheck {
 // its length.
 bool midiIsSound(const unsigned char* data, std::size_t size);
 
-// True when the file `name` could be read and midiIsSound refuses it. A file
-// that cannot be opened is not called damaged: load_midi reports that itself.
+// True when the file `name` could be read and midiIsSound refuses it, or when
+// it is no regular file at all. A file that cannot be opened is not called
+// damaged: load_midi reports that itself.
 bool midiFileIsDamaged(const char* name);
 
 }  // namespace midicheck

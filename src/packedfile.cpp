@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "main/password.h"
+#include "platform/platform.h"
 
 PackfilePassword::PackfilePassword(char selector)
 {
@@ -31,6 +32,12 @@ bool readWholePackfile(const char* name, const char* mode, std::size_t limit,
     }
     pack_fclose(f);
     return out.size() <= limit;
+}
+
+bool packfileIsNoRegularFile(const char* name) {
+    // A name that starts with '#' reads the executable, a regular file.
+    const std::string path(name);
+    return vemo::platform::fileFacts(path.substr(0, path.find('#'))).otherThanRegular();
 }
 
 bool writePackedFile(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector)

@@ -23,6 +23,12 @@ public:
 // cannot be opened or holds more than `limit` bytes.
 bool readWholePackfile(const char* name, const char* mode, std::size_t limit, std::vector<unsigned char>& out);
 
+// True when the library, opening `name` as a packfile, would open something
+// that stands there and is no regular file (a FIFO, a folder, a device).
+// Such a name is never handed to the library: a FIFO would hold its open
+// until a writer came. "file#object" is an object inside `file`.
+bool packfileIsNoRegularFile(const char* name);
+
 // Writes `bytes` as a packed file at `path`; false when the library says so.
 bool writePackedFile(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector);
 // True when the packed file at `path` unpacks to exactly `bytes`.

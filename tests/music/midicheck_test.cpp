@@ -1,12 +1,15 @@
 // The check a tune passes before the library's player gets it: every way a
 // track can run past its end is refused, the game's own tunes pass, and the
-// music unit with the real loader leaves a broken tune out of a folder of
-// good ones.
+// music unit with the real loader leaves a broken tune or a FIFO out of a
+// folder of good ones.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "main/test_support.h"
 #include "midicheck.h"
 #include "music.h"
+#include "save_failures.h"
 
 using namespace entrytest;
 using Bytes = std::vector<unsigned char>;
@@ -111,38 +115,60 @@ TEST(MidiCheck, TheGamesTunesPass) {
     if (seen == 0) GTEST_SKIP() << "the media are not built";
 }
 
-// The real loader behind the music unit: a tune whose tracks never end,
-// beside two good ones, is left out and the good ones are loaded.
-TEST(MidiCheck, ABrokenTuneBesideGoodOnesIsLeftOut) {
+// The real loader behind the music unit, over a midi folder of links to good
+// tunes: a tune whose tracks never end, or a FIFO (whose open would wait for
+// a writer for ever) as itself or as the datafile its name points into, is
+// left out with the damaged tune's warning and the good ones are loaded.
+TEST(MidiCheck, ATuneThatCannotBePlayedBesideGoodOnesIsLeftOut) {
     startAllegroHeadless();
     const std::string tunes = std::string(TARNIX_RUNTIME_DIR) + "/test-midi";
     if (!std::filesystem::is_directory(tunes)) GTEST_SKIP() << "the media are not built";
-    TempFolder folder;
-    openTestLog(folder.path());
-    std::vector<std::string> good;
-    for (const auto& e : std::filesystem::directory_iterator(tunes)) {
-        if (good.size() == 2) break;
-        good.push_back(folder.file(e.path().filename().string()));
-        std::filesystem::copy_file(e.path(), good.back());
+    const Bytes broken = cat({header(1), track(NOTES)});
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&)> make;
+    };
+    const Case cases[] = {
+        {"broken.mid",
+         [&](const std::string& path) {
+             writeText(path, std::string(broken.begin(), broken.end()));
+             MIDI* unchecked = load_midi(path.c_str());
+             if (unchecked) destroy_midi(unchecked);
+             return unchecked != nullptr;  // the library itself takes it
+         }},
+        {"fifo.mid", [](const std::string& path) { return mkfifo(path.c_str(), 0644) == 0; }},
+        // The library reads "a#b" as the object b of the datafile a.
+        {"fifo#tune.mid",
+         [](const std::string& path) {
+             writeText(path, "");
+             return mkfifo(path.substr(0, path.rfind('#')).c_str(), 0644) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder logFolder;
+        openTestLog(logFolder.path());
+        GameFolder game;
+        const std::string midi = GameFolder::path("midi");
+        std::filesystem::create_directory(midi);
+        int good = 0;
+        for (const auto& e : std::filesystem::directory_iterator(tunes)) {
+            if (good == 2) break;
+            std::filesystem::create_symlink(e.path(), midi + "/" + e.path().filename().string());
+            ++good;
+        }
+        ASSERT_EQ(good, 2);
+        const std::string bad = midi + "/" + c.name;
+        ASSERT_TRUE(c.make(bad)) << "the bad tune could not be made as it should be";
+        const int loaded = savetest::runChild({false, -1, 10}, [] {
+            findMidiFiles();
+            settings.preloadMidis = 3;
+            loadMidis();
+            for (unsigned i = 0; i < midiCount; ++i)
+                if (!midis[i]) return 99;
+            return int(midiCount);
+        });
+        EXPECT_EQ(loaded, 2) << "-1: the loading hung or crashed; 99: an empty slot";
+        EXPECT_TRUE(logHas("Warning-> Skipping damaged MIDI file " + bad + "."));
     }
-    ASSERT_EQ(good.size(), 2u);
-    Bytes broken = cat({header(1), track(NOTES)});
-    const std::string brokenName = folder.file("broken.mid");
-    FILE* f = std::fopen(brokenName.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(broken.data(), 1, broken.size(), f);
-    std::fclose(f);
-    MIDI* unchecked = load_midi(brokenName.c_str());
-    ASSERT_NE(unchecked, nullptr) << "the library itself takes the broken tune";
-    destroy_midi(unchecked);
-
-    midiFileNames = {good[0], brokenName, good[1]};
-    nextMidiFile = 0;
-    settings.preloadMidis = 3;
-    loadMidis();
-    EXPECT_EQ(midiCount, 2u);
-    for (unsigned i = 0; i < midiCount; ++i) EXPECT_NE(midis[i], nullptr);
-    EXPECT_TRUE(logHas("Warning-> Skipping damaged MIDI file " + brokenName + "."));
-    destroyMidis();
-    midiFileNames.clear();
 }
