@@ -292,6 +292,8 @@ bool datafileIsSound(const unsigned char* data, std::size_t size, const Datafile
 }
 
 bool datafileIsSound(const char* file) {
+    // The library would wait on a FIFO for ever: it is refused unopened.
+    if (packfileIsNoRegularFile(file)) return false;
     std::vector<unsigned char> data;
     if (!readWholePackfile(file, F_READ_PACKED, MAX_UNPACKED, data)) return false;
     static const DatafileLayout none;

@@ -35,7 +35,8 @@ const DatafileLayout* layoutFor(const char* file);
 bool datafileIsSound(const unsigned char* data, std::size_t size, const DatafileLayout& layout);
 
 // Reads `file` under the current packfile password and checks it with
-// datafileIsSound against layoutFor(file).
+// datafileIsSound against layoutFor(file). A file that is no regular file is
+// not sound, and is never opened.
 bool datafileIsSound(const char* file);
 
 // The library's loader behind the check: null for a file that is not sound,

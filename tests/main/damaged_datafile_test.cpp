@@ -2,10 +2,13 @@
 // loader and, when it lets one through, are used as the game uses them: each
 // object by its index, as the type the game takes it for. Nothing may crash,
 // hang or read outside what the library allocated (this runs under the
-// sanitizers too); a file that is not fit is refused as a missing one is.
+// sanitizers too); a file that is not fit, or no regular file at all, is
+// refused as a missing one is.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "main/datafiles.h"
 #include "main/password.h"
 #include "main/test_support.h"
+#include "save_failures.h"
 
 using namespace entrytest;
 namespace dd = datafiledamage;
@@ -175,5 +179,17 @@ TEST_F(DamagedDatafileTest, CraftedFilesAreRefused) {
         const std::string copy = folder.file(c.file);
         dd::writeUnpacked(copy, dd::selectorFor(c.file), contents);
         EXPECT_FALSE(tryCopy(c.file, copy));
+    }
+}
+
+// A FIFO under a datafile's name is refused as a missing file is, without
+// waiting for a writer that never comes.
+TEST_F(DamagedDatafileTest, AFifoInPlaceOfADatafileIsRefusedAtOnce) {
+    for (const char* name : FILES) {
+        SCOPED_TRACE(name);
+        const std::string fifo = folder.file(name);
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+        EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] { return tryCopy(name, fifo) ? 1 : 0; }), 0)
+            << "1: the FIFO was loaded; -1: the loader hung on it";
     }
 }
