@@ -34,10 +34,10 @@ bool readWholePackfile(const char* name, const char* mode, std::size_t limit,
     return out.size() <= limit;
 }
 
+std::string packfileOnDisk(const std::string& name) { return name.substr(0, name.find('#')); }
+
 bool packfileIsNoRegularFile(const char* name) {
-    // A name that starts with '#' reads the executable, a regular file.
-    const std::string path(name);
-    return vemo::platform::fileFacts(path.substr(0, path.find('#'))).otherThanRegular();
+    return vemo::platform::fileFacts(packfileOnDisk(name)).otherThanRegular();
 }
 
 bool writePackedFile(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector)

@@ -23,10 +23,14 @@ public:
 // cannot be opened or holds more than `limit` bytes.
 bool readWholePackfile(const char* name, const char* mode, std::size_t limit, std::vector<unsigned char>& out);
 
+// The file of the system that the library opens for the packfile `name`:
+// "file#object" is an object inside `file`; "" for "#object", which is
+// inside the executable.
+std::string packfileOnDisk(const std::string& name);
 // True when the library, opening `name` as a packfile, would open something
 // that stands there and is no regular file (a FIFO, a folder, a device).
 // Such a name is never handed to the library: a FIFO would hold its open
-// until a writer came. "file#object" is an object inside `file`.
+// until a writer came.
 bool packfileIsNoRegularFile(const char* name);
 
 // Writes `bytes` as a packed file at `path`; false when the library says so.

@@ -2,6 +2,8 @@
 // Sound set-up and sound effects.
 #include <allegro.h>
 
+#include <string>
+
 extern bool soundInstalled;
 extern bool midiInstalled;
 extern DATAFILE* sfxdat;
@@ -14,6 +16,12 @@ void cleanupSound();
 void playSound(int sample, int pan);
 // The stereo position of every sound that comes from no side.
 constexpr int PAN_CENTRE = 128;
+
+// The file that the library's software synthesiser, searching for its patch
+// set the way the library does, would open and that is no regular file; ""
+// when its search meets none before it ends. Looks without opening anything
+// that is not a regular file.
+std::string patchSetThatIsNoRegularFile();
 
 // The text handed to the library's sound set-up for the stereo setting.
 const char* soundConfigText(bool reverseStereo);

@@ -1,16 +1,24 @@
 // Screenshot numbering and writing, the sound-effect lookup and the sound
-// set-up text, and the packfile password after a failed datafile load.
+// set-up text, the search for a patch set that is no regular file, and the
+// packfile password after a failed datafile load.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "file.h"
 #include "main/graphics.h"
 #include "main/screenshot.h"
 #include "main/settings.h"
 #include "main/sound.h"
 #include "main/test_support.h"
+#include "save_failures.h"
 
 using namespace entrytest;
 
@@ -154,4 +162,86 @@ TEST(SoundSetUp, WithoutADriverTheGameGoesOnSilentlyAfterTwoWarnings) {
     EXPECT_TRUE(logHas("Info----> Cleanup sound."));
     settings.reverseStereo = false;
     settings.sfxVolume = 250;
+}
+
+// Where the library's synthesiser would open a FIFO (or another file that is
+// no regular file) in its search for a patch set, and where a usable one ends
+// that search first. G is the game's folder, H the home folder, A the ALLEGRO
+// variable's folder; a link points to a file in a folder of its own.
+TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) {
+    startAllegroHeadless();
+    enum Kind { Fifo, Text, LinkToFifo, LinkToText };
+    struct File {
+        const char* path;
+        Kind kind;
+    };
+    struct Case {
+        const char* what;
+        const char* setting;  // "patches" in allegro.cfg; null for none
+        std::vector<File> files;
+        const char* expected;  // "" for none
+    };
+    const Case cases[] = {
+        {"patches.dat beside the game", nullptr, {{"G/patches.dat", Fifo}}, "G/patches.dat"},
+        {"the setting's file beside the game", "pf.dat", {{"G/pf.dat", Fifo}, {"G/patches.dat", Text}}, "G/pf.dat"},
+        {"the setting's object inside patches.dat", "pf.dat", {{"G/patches.dat", Fifo}}, "G/patches.dat"},
+        {"the setting as a path", "G/sub/pf.dat", {{"G/sub/pf.dat", Fifo}}, "G/sub/pf.dat"},
+        {"the setting as an object of a datafile", "G/sub/p.dat#default_cfg", {{"G/sub/p.dat", Fifo}}, "G/sub/p.dat"},
+        {"the setting as a folder", "G/sub/", {{"G/sub/default.cfg", Fifo}}, "G/sub/default.cfg"},
+        {"midi/default.cfg after a patches.dat that holds no index", nullptr,
+         {{"G/patches.dat", Text}, {"G/midi/default.cfg", Fifo}}, "G/midi/default.cfg"},
+        {"the ALLEGRO variable's folder", nullptr, {{"A/default.cfg", Fifo}}, "A/default.cfg"},
+        {"the home folder", nullptr, {{"H/patches.dat", Fifo}}, "H/patches.dat"},
+        {"the setting's file in the home folder", "pf.dat", {{"H/pf.dat", Fifo}}, "H/pf.dat"},
+        {"a link to a FIFO", nullptr, {{"G/patches.dat", LinkToFifo}}, "G/patches.dat"},
+        {"an index beside the game ends the search", nullptr, {{"G/default.cfg", Text}, {"H/patches.dat", Fifo}}, ""},
+        {"a link to an index ends it too", nullptr, {{"G/default.cfg", LinkToText}, {"H/patches.dat", Fifo}}, ""},
+        {"the setting as a path ends it", "G/sub/pf.cfg", {{"G/sub/pf.cfg", Text}, {"G/patches.dat", Fifo}}, ""},
+        {"no patch set anywhere", nullptr, {}, ""},
+    };
+    const char* const variables[] = {"HOME", "ALLEGRO", "ULTRADIR"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* v : variables) {
+        if (const char* value = std::getenv(v)) saved.emplace_back(v, value);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFolder game;
+        TempFolder home, allegro, elsewhere;
+        const std::string gameDir = vemo::getPath(GameFolder::path("tarnix"));
+        auto place = [&](std::string p) {
+            for (const auto& [key, dir] : {std::pair<std::string, std::string>{"G/", gameDir},
+                                           {"H/", home.path() + "/"}, {"A/", allegro.path() + "/"}})
+                if (p.compare(0, 2, key) == 0) return dir + p.substr(2);
+            return p;
+        };
+        setenv("HOME", home.path().c_str(), 1);
+        setenv("ALLEGRO", allegro.path().c_str(), 1);
+        unsetenv("ULTRADIR");
+        for (const File& f : c.files) {
+            const std::string path = place(f.path);
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            const std::string target = f.kind == LinkToFifo || f.kind == LinkToText ? elsewhere.file("target") : path;
+            if (f.kind == Fifo || f.kind == LinkToFifo)
+                ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
+            else
+                writeText(target, "# no patches\n");
+            if (target != path) std::filesystem::create_symlink(target, path);
+        }
+        const std::string config = c.setting ? "[sound]\npatches = " + place(c.setting) + "\n" : "[sound]\n";
+        override_config_data(config.c_str(), int(config.size()));
+        const std::string expected = c.expected[0] ? place(c.expected) : "";
+        // The search must never open what it finds: that would wait for ever.
+        EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] {
+                      const std::string found = patchSetThatIsNoRegularFile();
+                      if (found == expected) return 0;
+                      std::fprintf(stderr, "found '%s'\n", found.c_str());
+                      return 1;
+                  }),
+                  0)
+            << "expected '" << expected << "'; -1: the search hung";
+    }
+    override_config_file(nullptr);
+    for (const char* v : variables) unsetenv(v);
+    for (const auto& [v, value] : saved) setenv(v.c_str(), value.c_str(), 1);
 }

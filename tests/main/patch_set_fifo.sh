@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A FIFO where the software synthesiser would find its patch set: the
+# patches.dat beside the game, or the file the player's allegro.cfg names.
+# Opening one would wait for a writer for ever (at the sound set-up, or at
+# the start of the first game). Each run counts it as no patch set: a warning
+# names the file, the game says it has no MIDI driver and collects no tunes,
+# and a game is played and left as without music.
+source "$TARNIX_SOURCE_DIR/tests/e2e/lib.sh"
+
+# run_case NAME FIFO SOUND: FIFO is made in the run folder, SOUND is the
+# [sound] section of the run's allegro.cfg (printf escapes).
+run_case() {
+    local name=$1 fifo=$2 sound=$3 here
+    new_run_dir
+    rm -f "$RUN/$fifo"
+    mkfifo "$RUN/$fifo"
+    # A digital driver on ALSA's null device, so that the synthesiser could
+    # start if it were let.
+    printf "[sound]\n$sound\n" > "$RUN/allegro.cfg"
+    here=$(cd "$RUN" && pwd -P)
+
+    start_to_menu
+    remember_menu_title
+    log_has "Warning-> $here/$fifo is not a regular file. Using no patch set."
+    grep -qF "Failed to install MIDI driver." "$RUN/stderr" || fail "$name: no box says the MIDI driver failed"
+    if grep -qF -e "MIDI driver: " -e "Retrieving MIDI filenames." "$RUN/tarnix.log"; then
+        fail "$name: music was set up on the FIFO"
+    fi
+
+    # A game without borders, so that only Esc ends it; Esc is read from the
+    # key array.
+    tap Down Down Down Right Up Up Up
+    wait_stable_screen
+    tap Return
+    wait_log "Starting game." 20
+    press_until Escape 30 "$name: Esc ends the game" log_says "Ending game."
+    log_says "Loading MIDI file(s)." && fail "$name: a game loaded tunes without a MIDI driver"
+    back_to_main_menu Esc
+    leave_from_menu "$name"
+    [ -p "$RUN/$fifo" ] || fail "$name: the FIFO was replaced"
+    echo "$name: ok"
+    _cleanup
+    RUN=""
+    GAME_PID=""
+}
+
+#        name                  FIFO         [sound]
+run_case "patches.dat beside"  patches.dat  'alsa_device = null'
+run_case "patches = pf.dat"    pf.dat       'alsa_device = null\npatches = pf.dat'
+echo "ok"
