@@ -85,6 +85,29 @@ TEST_F(MergeFiles, AmongEqualScoresTheSecondFilesRowsComeFirst)
     }
 }
 
+// A file saved before any game was played holds no list at all: whichever
+// side it is on, both files end with the other file's lists.
+TEST_F(MergeFiles, AFileWithoutListsEndsWithTheOtherFilesLists)
+{
+    HiscoreList* lists = fullList(0, 0, false, 3, 2, 1000);
+    fullList(1, 1, true, 1, 1, 700, lists);
+    ASSERT_TRUE(save(lists, dir.file("lists.dat")));
+    ASSERT_TRUE(save(nullptr, dir.file("none.dat")));
+    struct Case { const char* file1; const char* file2; };
+    const Case cases[] = {{"lists.dat", "none.dat"}, {"none.dat", "lists.dat"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file1) + " + " + c.file2);
+        ASSERT_EQ(merge(dir.file(c.file1), dir.file(c.file2)), 0);
+        for (const char* f : {c.file1, c.file2}) {
+            HiscoreList* l = load(dir.file(f));
+            EXPECT_TRUE(sameChain(l, lists)) << f;
+            freeHiscoreLists(l);
+        }
+        ASSERT_TRUE(save(nullptr, dir.file("none.dat")));
+    }
+    freeHiscoreLists(lists);
+}
+
 TEST_F(MergeFiles, AFileMergedWithItselfKeepsItsLists)
 {
     HiscoreList* one = fullList(0, 0, false, 3, 2, 1000);
