@@ -376,6 +376,22 @@ TEST_F(StatusLineTest, FullListStartsOutsideIt)
     EXPECT_EQ(hiscorePlace, 19);
 }
 
+// The place to beat at the start is the list's first empty row; only a full
+// list leaves the player outside it.
+TEST_F(StatusLineTest, AGameStartsAtTheFirstEmptyRowOfItsList)
+{
+    struct Case { int filled, place; };
+    const Case cases[] = {{1, 1}, {HISCORE_ROWS - 1, HISCORE_ROWS - 1}, {HISCORE_ROWS, HISCORE_ROWS}};
+    for (const Case &c : cases) {
+        startGame(MODE_DELUXE);
+        for (int i = 0; i < HISCORE_ROWS; ++i)
+            currentHiscoreList->entries[i].score = i < c.filled ? 1000 - i : 0;
+        tearDownGame();
+        setUpGame();
+        EXPECT_EQ(hiscorePlace, c.place) << c.filled << " rows";
+    }
+}
+
 TEST_F(StatusLineTest, MessageHeldThenFadedThenCleared)
 {
     startGame(MODE_DELUXE);
