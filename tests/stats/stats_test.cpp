@@ -179,6 +179,12 @@ TEST_F(StatisticsTest, AddingAGameCarriesSecondsAndMinutes) {
     expectStatistics("01.01.2020", 6, 2, 1, 2, 3725);
     addGameToStatistics(3);
     expectStatistics("01.01.2020", 7, 2, 1, 5, 3725);
+    // Exactly 60 seconds make a minute, and exactly 60 minutes an hour.
+    statistics.hours = 0;
+    statistics.minutes = 59;
+    statistics.seconds = 55;
+    addGameToStatistics(5);
+    expectStatistics("01.01.2020", 8, 1, 0, 0, 3725);
 }
 
 TEST_F(StatisticsTest, DatesShowInTheOrderOfTheSetting) {
