@@ -174,11 +174,20 @@ TEST_F(SettingsTest, ValuesOutsideTheirRangeBecomeTheirDefaultWithAWarning) {
         openTestLog(folder.path());
         loadSettings();
         EXPECT_EQ(settings.*c.field, c.expected);
-        bool warned = false;
-        for (const std::string& line : logLines())
-            warned = warned || (line.find("Warning->") != std::string::npos &&
-                                line.find(c.key) != std::string::npos);
-        EXPECT_EQ(warned, settings.*c.field != std::atoi(c.value));
+        // The line names the value as read and the value used instead.
+        const int read = std::atoi(c.value);
+        std::vector<std::string> expected;
+        if (read != c.expected)
+            expected.push_back(std::string("Warning-> Setting ") + c.section + "/" + c.key + " = " +
+                               std::to_string(read) + " in tarnix.cfg is out of range. Using " +
+                               std::to_string(c.expected) + ".");
+        std::vector<std::string> warnings;
+        for (const std::string& line : logLines()) {
+            const std::string::size_type at = line.find("Warning->");
+            if (at != std::string::npos)
+                warnings.push_back(line.substr(at));
+        }
+        EXPECT_EQ(warnings, expected);
     }
 }
 
@@ -446,4 +455,12 @@ TEST_F(SettingsTest, OldFileValuesOutsideTheirRangeAreReplacedWhenMoved) {
     EXPECT_EQ(settings.keyLeft, KEY_LEFT);
     EXPECT_EQ(settings.dateFormat, 1);
     EXPECT_EQ(configFile.getInt("Graphics", "BPP"), 16);
+    for (const char* line : {
+             "Warning-> Setting Graphics/Background Texture = 200 in config.dat is out of range. Using -1.",
+             "Warning-> Setting Graphics/BPP = 8 in config.dat is out of range. Using 16.",
+             "Warning-> Setting Sound/SFX Volume = 300 in config.dat is out of range. Using 250.",
+             "Warning-> Setting Controls/Left = 200 in config.dat is out of range. Using 82.",
+             "Warning-> Setting Miscellaneous/Date Format = 9 in config.dat is out of range. Using 1.",
+         })
+        EXPECT_TRUE(logHas(line)) << line;
 }
