@@ -179,4 +179,35 @@ run_game -m a.dat b.dat
 [ "$(lists_in a.dat)" = 2 ] || fail "a.dat does not hold both lists after a merge beside /dev/full"
 [ "$(readlink "$RUN/a.dat.tmp")" = /dev/full ] || fail "the link to /dev/full was changed"
 
+# The second file cannot be replaced after the first was: a user who is not
+# root, in a sticky folder, may not rename over root's file even where he may
+# write it. The box must name the file that changed, and the other file keeps
+# its bytes. Only root can lay this out, and only where the other user may
+# reach the run's folder.
+AS_NOBODY=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+STICKY="$RUN/sticky"
+[ "$(id -u)" = 0 ] && mkdir "$STICKY" && chmod 755 "$RUN" && chmod 1777 "$STICKY"
+if [ "$(id -u)" = 0 ] && "${AS_NOBODY[@]}" test -w "$STICKY"; then
+    cp "$RUN/tarnix" "$STICKY/"
+    "$TOOL" write "$STICKY/a.dat" 0 5000
+    "$TOOL" write "$STICKY/b.dat" 1 3000
+    chown nobody:nogroup "$STICKY/a.dat"
+    chmod 666 "$STICKY/b.dat"
+    cp "$STICKY/b.dat" "$RUN/b.before"
+    set +e
+    (cd "$STICKY" && timeout 60 "${AS_NOBODY[@]}" ./tarnix -m a.dat b.dat </dev/null \
+         >"$RUN/stdout" 2>"$RUN/stderr")
+    STATUS=$?
+    set -e
+    expect_status 1 "-m a.dat b.dat as nobody, b.dat root's in a sticky folder"
+    stderr_has "Morvane's Tarnix [Error]"
+    stderr_has "Error: Unable to write file b.dat."
+    stderr_has "a.dat now holds the merged hiscores-lists; b.dat was not changed."
+    cmp -s "$STICKY/b.dat" "$RUN/b.before" || fail "b.dat changed, yet the box says it was not"
+    [ "$(lists_in sticky/a.dat)" = 2 ] || fail "a.dat does not hold both lists, yet the box says it does"
+    ls "$STICKY" | grep -E '\.tmp[0-9]*$' && fail "a temporary file was left in the sticky folder"
+else
+    echo "second file not replaceable: skipped, it needs root and a run folder that nobody may reach"
+fi
+
 echo "merge end to end: ok"
