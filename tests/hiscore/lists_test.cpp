@@ -26,6 +26,10 @@ TEST(HiscoreListKey, TheArgumentOrderDiffersFromTheRecordOrder)
     EXPECT_EQ(findHiscoreList(3, 2, true, 4, 1, l), nullptr);
     EXPECT_EQ(findHiscoreList(3, 2, false, 1, 4, l), nullptr);
     EXPECT_EQ(findHiscoreList(2, 2, true, 1, 4, l), nullptr);
+    // Each field alone tells two lists apart.
+    EXPECT_EQ(findHiscoreList(3, 3, true, 1, 4, l), nullptr);
+    EXPECT_EQ(findHiscoreList(3, 2, true, 3, 4, l), nullptr);
+    EXPECT_EQ(findHiscoreList(3, 2, true, 1, 3, l), nullptr);
     freeHiscoreLists(l);
 }
 
