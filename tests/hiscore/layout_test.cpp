@@ -123,26 +123,35 @@ TEST(HiscoreLayout, NoListsIsTheBareHeader)
 
 TEST(HiscoreLayout, AVersion10FileIsReadAndWrittenBackAsVersion11)
 {
-    Bytes v10 = header(10, 1);
-    v10.insert(v10.end(), {3, 1, 4, 2, 7});   // modeId, lives, speed, arenaSize, borders (any nonzero)
-    for (int i = 0; i < 20; ++i) {
-        put32(v10, 1000 - i);
-        put16(v10, 0x0100 + i);   // reserved1
-        put16(v10, 0x0200 + i);   // reserved2
-        put16(v10, 300 + i);      // seconds
-        putText(v10, "24.12.1999", 11);
-        putText(v10, ("Old " + std::to_string(i)).c_str(), 30);
+    Bytes v10 = header(10, 2);
+    // modeId, lives, speed, arenaSize, borders (any nonzero); the second
+    // list's key is all nonzero but for its borders.
+    for (const Bytes& key : {Bytes{3, 1, 4, 2, 7}, Bytes{1, 3, 2, 4, 0}}) {
+        v10.insert(v10.end(), key.begin(), key.end());
+        for (int i = 0; i < 20; ++i) {
+            put32(v10, 1000 - i);
+            put16(v10, 0x0100 + i);   // reserved1
+            put16(v10, 0x0200 + i);   // reserved2
+            put16(v10, 300 + i);      // seconds
+            putText(v10, "24.12.1999", 11);
+            putText(v10, ("Old " + std::to_string(i)).c_str(), 30);
+        }
     }
-    ASSERT_EQ(v10.size(), 19u + 1025u);
+    ASSERT_EQ(v10.size(), 19u + 2 * 1025u);
 
     HiscoreList* read = nullptr;
     ASSERT_EQ(parseHiscores(v10.data(), v10.size(), &read), HISCORE_LOAD_OK);
-    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(chainLength(read), 2);
     EXPECT_EQ(read->modeId, 3);
     EXPECT_EQ(read->lives, 1);
     EXPECT_EQ(read->speed, 4);
     EXPECT_EQ(read->arenaSize, 2);
     EXPECT_TRUE(read->borders);
+    EXPECT_EQ(read->next->modeId, 1);
+    EXPECT_EQ(read->next->lives, 3);
+    EXPECT_EQ(read->next->speed, 2);
+    EXPECT_EQ(read->next->arenaSize, 4);
+    EXPECT_FALSE(read->next->borders);
     EXPECT_EQ(read->entries[5].score, 995u);
     EXPECT_EQ(read->entries[5].reserved1, 0x0105);
     EXPECT_EQ(read->entries[5].reserved2, 0x0205);
@@ -152,12 +161,12 @@ TEST(HiscoreLayout, AVersion10FileIsReadAndWrittenBackAsVersion11)
 
     Bytes v11;
     ASSERT_TRUE(serializeHiscores(read, 0, v11));
-    ASSERT_EQ(v11.size(), 19u + 1029u);
+    ASSERT_EQ(v11.size(), 19u + 2 * 1029u);
     EXPECT_EQ(v11[16], 11);
     const Bytes key = {3, 0, 1, 0, 4, 0, 2, 0, 1};
     EXPECT_TRUE(std::equal(key.begin(), key.end(), v11.begin() + 19));
     // The rows are the same bytes in both versions.
-    EXPECT_TRUE(std::equal(v10.begin() + 19 + 5, v10.end(), v11.begin() + 19 + 9));
+    EXPECT_TRUE(std::equal(v10.begin() + 19 + 5, v10.begin() + 19 + 1025, v11.begin() + 19 + 9));
     freeHiscoreLists(read);
 }
 
