@@ -269,10 +269,16 @@ TEST(HiscoreLayout, AChainLongerThanTheCountCanSayIsRefused)
     // Built by hand: appending 65536 times through addHiscoreList walks the chain each time.
     HiscoreList* head = nullptr;
     HiscoreList** tail = &head;
-    for (std::size_t i = 0; i <= HISCORE_MAX_LISTS; ++i) {
+    for (std::size_t i = 0; i < HISCORE_MAX_LISTS; ++i) {
         *tail = addHiscoreList(int(i % 4), int(i % 5), false, 1, 1, nullptr);
         tail = &(*tail)->next;
     }
+    // As many as the count can say still fit.
+    Bytes full;
+    ASSERT_TRUE(serializeHiscores(head, 0, full));
+    EXPECT_EQ(u16(full, 17), HISCORE_MAX_LISTS);
+    EXPECT_EQ(full.size(), 19u + HISCORE_MAX_LISTS * 1029u);
+    *tail = addHiscoreList(0, 0, false, 1, 1, nullptr);
     Bytes b = {1, 2, 3};
     EXPECT_FALSE(serializeHiscores(head, 0, b));
     EXPECT_EQ(b, (Bytes{1, 2, 3}));
