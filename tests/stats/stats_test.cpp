@@ -185,6 +185,8 @@ TEST_F(StatisticsTest, AddingAGameCarriesSecondsAndMinutes) {
     statistics.seconds = 55;
     addGameToStatistics(5);
     expectStatistics("01.01.2020", 8, 1, 0, 0, 3725);
+    addGameToStatistics(3726);   // one second longer than the longest
+    expectStatistics("01.01.2020", 9, 2, 2, 6, 3726);
 }
 
 TEST_F(StatisticsTest, DatesShowInTheOrderOfTheSetting) {
