@@ -106,6 +106,11 @@ void setWidth(Bytes& contents, std::size_t index, int width) {
     contents.at(p.body + 3) = uint8_t(width);
 }
 
+int widthOf(const Bytes& contents, std::size_t index) {
+    const ObjectPlace p = objectPlaces(contents).at(index);
+    return contents.at(p.body + 2) << 8 | contents.at(p.body + 3);
+}
+
 bool mutate(const std::string& in, const std::string& out, const std::string& op,
             const std::vector<std::string>& args) {
     auto number = [&](std::size_t i) { return std::stoul(args.at(i)); };

@@ -39,6 +39,7 @@ std::vector<std::size_t> sweepPositions(std::size_t size, int count);
 void keepObjects(Bytes& contents, std::size_t count);  // announce and hold only the first `count`
 void setType(Bytes& contents, std::size_t index, const char type[4]);
 void setWidth(Bytes& contents, std::size_t index, int width);  // a bitmap's or RLE sprite's
+int widthOf(const Bytes& contents, std::size_t index);
 
 // Applies one mutation named on a command line to the datafile `in`, writing
 // `out`:
