@@ -321,6 +321,62 @@ TEST_P(FadeLoop, RefusesToRunBesideTheGamesTimers)
     EXPECT_TRUE(timerCalls.empty());
 }
 
+// The brightness of every step a fade draws, read off dst each time a step
+// lets go of it: a white source at 32 bits shows level L as 255 * L / 32.
+std::vector<int> levelsDrawn;
+
+void noteLevel(BITMAP *bmp)
+{
+    const int value = getr32(reinterpret_cast<const uint32_t *>(bmp->line[0])[0]);
+    int level = 0;
+    while (level < 32 && 255 * level / 32 < value)
+        ++level;
+    levelsDrawn.push_back(255 * level / 32 == value ? level : -value);
+}
+
+// A machine that draws slower than the ticks come skips the levels whose
+// ticks came during a step: only the level of each step's last tick is drawn.
+TEST(FadeSteps, OnlyTheLevelOfEachStepsLastTickIsDrawn)
+{
+    startHeadlessAllegro();
+    set_color_depth(32);
+    BITMAP *src = create_bitmap(8, 4);
+    BITMAP *dst = create_bitmap(8, 4);
+    clear_to_color(src, makecol(255, 255, 255));
+    GFX_VTABLE noting = *dst->vtable;
+    noting.release = noteLevel;
+    GFX_VTABLE *own = dst->vtable;
+    dst->vtable = &noting;
+    gameTimersInstalled = false;
+    struct Case {
+        int ticksPerStep;
+        std::vector<int> out, in;
+    };
+    const Case cases[] = {
+        {1, {31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6,
+             5, 4, 3, 2, 1},
+         {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+          30, 31, 32}},
+        {5, {27, 22, 17, 12, 7, 2}, {6, 11, 16, 21, 26, 31, 32}},
+        {31, {1}, {32}},
+        {40, {}, {32}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.ticksPerStep) + " ticks a step");
+        ticksPerWakeUp = c.ticksPerStep;
+        levelsDrawn.clear();
+        fadeOut(dst, src);
+        EXPECT_EQ(levelsDrawn, c.out);
+        levelsDrawn.clear();
+        fadeIn(dst, src);
+        EXPECT_EQ(levelsDrawn, c.in);
+    }
+    ticksPerWakeUp = 1;
+    dst->vtable = own;
+    destroy_bitmap(src);
+    destroy_bitmap(dst);
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, FadeLoop, ::testing::Values(8, 15, 16, 24, 32),
                          [](const ::testing::TestParamInfo<int> &i) {
                              return std::to_string(i.param) + "bpp";

@@ -35,8 +35,16 @@ int installTimer(void (*callback)(), long period)
     const int burst = ticksPerWakeUp;
     ticker = std::thread([callback, burst] {
         while (ticking) {
-            for (int i = 0; i < burst; ++i)
-                callback();
+            if (callback == incrementTickCounter) {
+                // A burst comes whole and only once the last one was taken,
+                // so each step of a fade or the curtain sees exactly `burst`
+                // ticks, however the two threads happen to run.
+                if (tickCounter.load() <= 0)
+                    tickCounter += burst;
+            } else {
+                for (int i = 0; i < burst; ++i)
+                    callback();
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
     });

@@ -1,4 +1,4 @@
-// The timer seam's double: a thread that calls the installed callback much
+// The timer seam's double: a thread that ticks the installed callback much
 // faster than the real period, so a fade or curtain runs in milliseconds.
 #pragma once
 
@@ -13,7 +13,8 @@ struct TimerCall {
 // Every install and remove, in order.
 extern std::vector<TimerCall> timerCalls;
 // Ticks delivered at once on each wake-up of the fake timer thread: above 1
-// imitates a machine that draws slower than the ticks come.
+// imitates a machine that draws slower than the ticks come. The tick counter
+// gets them in one addition, and only when it has none left.
 extern int ticksPerWakeUp;
 // install_int_ex refusing every timer, as it does without a timer driver.
 extern bool timersRefused;
