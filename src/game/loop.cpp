@@ -74,6 +74,12 @@ bool wantsGameOverScreenshot(int screenshotMode, int place)
     }
 }
 
+AfterGame afterGame(int place, unsigned int points, bool saveAfterEachHiscore)
+{
+    const bool newHiscore = place <= HISCORE_ROWS - 1 && points != 0;
+    return {newHiscore, !newHiscore, newHiscore && saveAfterEachHiscore};
+}
+
 void incrementTickCounter()
 {
     ++tickCounter;
@@ -321,14 +327,13 @@ void playGame()
     addGameToStatistics(static_cast<unsigned>(playSeconds.load()));
     tileBackground(TEXTURE_BACKGROUND_FIRST);
 
-    if (hiscorePlace <= HISCORE_ROWS - 1 && score.load() != 0) {
+    const AfterGame next = afterGame(hiscorePlace, score.load(), settings.saveHighscores);
+    if (next.enterName)
         enterHiscore(currentHiscoreList, hiscorePlace);
-        showHallOfFame(false, hiscorePlace, currentHiscoreList);
-        if (settings.saveHighscores)
-            saveHiscores("hiscores.dat");
-    } else {
+    if (next.fadeOut)
         fadeOut(screen, screenBitmap);
-        showHallOfFame(true, hiscorePlace, currentHiscoreList);
-    }
+    showHallOfFame(next.fadeOut, hiscorePlace, currentHiscoreList);
+    if (next.save)
+        saveHiscores("hiscores.dat");
     clear_keybuf();
 }

@@ -57,6 +57,17 @@ void tearDownGame();
 // 3 always, anything else never.
 bool wantsGameOverScreenshot(int screenshotMode, int place);
 
+// What follows a game once its place is settled. A new hiscore, a place in
+// the list with points, enters its name and opens the hall of fame at once,
+// and saves the lists when the player has them saved after each new hiscore;
+// any other game fades out into the hall of fame.
+struct AfterGame {
+    bool enterName;
+    bool fadeOut;
+    bool save;
+};
+AfterGame afterGame(int place, unsigned int points, bool saveAfterEachHiscore);
+
 // Timer callbacks.
 void incrementTickCounter();
 void incrementPlaySeconds();

@@ -253,4 +253,44 @@ TEST_F(GameTest, TheGameEndsWithThePlaceOfItsFinalScore)
     }
 }
 
+// The place a game ends with, from the list as it stood at the start and the
+// final score, decides what follows: the name entry, the fade, the save.
+TEST_F(GameTest, WhatFollowsTheGameFollowsFromItsPlace)
+{
+    struct Case {
+        const char *what;
+        int filled;          // rows with scores, from 1000 down in steps of 10
+        uint32_t finalScore;
+        bool saveAfterEachHiscore;
+        int place;
+        bool enterName, fadeOut, save;
+    };
+    const Case cases[] = {
+        {"below a full list", HISCORE_ROWS, 800, true, HISCORE_ROWS, false, true, false},
+        {"level with the last row of a full list", HISCORE_ROWS, 810, true, HISCORE_ROWS, false, true, false},
+        {"above the last row of a full list", HISCORE_ROWS, 811, true, HISCORE_ROWS - 1, true, false, true},
+        {"above the last row, the lists saved only at exit", HISCORE_ROWS, 811, false, HISCORE_ROWS - 1, true, false,
+         false},
+        {"above every row", HISCORE_ROWS, 2000, true, 0, true, false, true},
+        {"below every row of a list with room", 3, 5, true, 3, true, false, true},
+        {"no points on a list with room", 3, 0, true, 3, false, true, false},
+        {"no points on an empty list", 0, 0, true, 0, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        startGame(MODE_DELUXE);
+        for (int i = 0; i < HISCORE_ROWS; ++i)
+            currentHiscoreList->entries[i].score = i < c.filled ? uint32_t(1000 - 10 * i) : 0;
+        startGame(MODE_DELUXE);  // the same list, as the next game finds it
+        installGameTimers();
+        score = c.finalScore;
+        endGameTimers();
+        EXPECT_EQ(hiscorePlace, c.place);
+        const AfterGame next = afterGame(hiscorePlace, score.load(), c.saveAfterEachHiscore);
+        EXPECT_EQ(next.enterName, c.enterName);
+        EXPECT_EQ(next.fadeOut, c.fadeOut);
+        EXPECT_EQ(next.save, c.save);
+    }
+}
+
 }  // namespace
