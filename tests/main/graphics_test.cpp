@@ -337,3 +337,164 @@ TEST(DatafileWalk, ObjectsMustFitTheirFile) {
         'F', 'I', 'L', 'E', 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 9};
     EXPECT_FALSE(protectedload::datafileIsSound(nested.data(), nested.size(), {}));
 }
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void put16(Bytes& b, uint32_t v) {
+    for (int shift : {8, 0}) b.push_back(uint8_t(v >> shift));
+}
+void put32(Bytes& b, uint32_t v) {
+    for (int shift : {24, 16, 8, 0}) b.push_back(uint8_t(v >> shift));
+}
+void putLe32(Bytes& b, uint32_t v) {
+    for (int shift : {0, 8, 16, 24}) b.push_back(uint8_t(v >> shift));
+}
+
+// One object as a datafile stores it: type, stored size, unpacked size (the
+// stored one unless given; a compressed object's has its top bit set), body.
+Bytes object(const char* type, const Bytes& body, int64_t unpacked = -1) {
+    Bytes o(type, type + 4);
+    put32(o, uint32_t(body.size()));
+    put32(o, uint32_t(unpacked < 0 ? int64_t(body.size()) : unpacked));
+    o.insert(o.end(), body.begin(), body.end());
+    return o;
+}
+
+// The objects' count, then the objects: a datafile's contents after the
+// magic, and a nested datafile's body.
+Bytes objects(std::initializer_list<Bytes> all) {
+    Bytes b;
+    put32(b, uint32_t(all.size()));
+    for (const Bytes& o : all) b.insert(b.end(), o.begin(), o.end());
+    return b;
+}
+
+Bytes datafile(std::initializer_list<Bytes> all) {
+    Bytes b = {'A', 'L', 'L', '.'};
+    const Bytes rest = objects(all);
+    b.insert(b.end(), rest.begin(), rest.end());
+    return b;
+}
+
+Bytes bitmapObject(int bits, int w, int h, std::size_t pixelBytes) {
+    Bytes b;
+    for (int v : {bits, w, h}) put16(b, uint32_t(v));
+    b.resize(b.size() + pixelBytes, 0x40);
+    return object("BMP ", b);
+}
+
+// A run-length sprite of `bits` in its header, the given rows of runs (solid
+// above 0, skips below) in its stream with 24-bit pixels, and the stored size
+// that stream fills; `extra` bytes follow the last row.
+Bytes spriteObject(int bits, int w, const std::vector<std::vector<int32_t>>& rows, std::size_t extra = 0) {
+    Bytes stream;
+    uint32_t words = 0;
+    for (const auto& row : rows) {
+        for (int32_t run : row) {
+            putLe32(stream, uint32_t(run));
+            ++words;
+            if (run > 0) {
+                stream.resize(stream.size() + 3 * std::size_t(run), 0x40);
+                words += uint32_t(run);
+            }
+        }
+        putLe32(stream, MASK_COLOR_24);
+        ++words;
+    }
+    stream.resize(stream.size() + extra, 0);
+    Bytes b;
+    for (int v : {bits, w, int(rows.size())}) put16(b, uint32_t(v));
+    put32(b, words * 4);
+    b.insert(b.end(), stream.begin(), stream.end());
+    return object("RLE ", b);
+}
+
+// A font of one range of glyphs, all `w` x `h`; mono glyphs take a bit a
+// pixel, each row rounded up to whole bytes.
+Bytes fontObject(int format, int ranges, bool mono, uint32_t first, uint32_t last, int w, int h,
+           std::size_t extra = 0) {
+    Bytes b;
+    put16(b, uint32_t(format));
+    put16(b, uint32_t(ranges));
+    b.push_back(mono ? 1 : 0);
+    put32(b, first);
+    put32(b, last);
+    const std::size_t glyphBytes = (mono ? (std::size_t(w) + 7) / 8 : std::size_t(w)) * std::size_t(h);
+    for (uint32_t c = first; c <= last; ++c) {
+        put16(b, uint32_t(w));
+        put16(b, uint32_t(h));
+        b.resize(b.size() + glyphBytes, 1);
+    }
+    b.resize(b.size() + extra, 0);
+    return object("FONT", b);
+}
+
+// Bits are negative for stereo.
+Bytes sampleObject(int bits, int freq, uint32_t frames, std::size_t dataBytes) {
+    Bytes b;
+    put16(b, uint32_t(uint16_t(int16_t(bits))));
+    put16(b, uint32_t(freq));
+    put32(b, frames);
+    b.resize(b.size() + dataBytes, 0x80);
+    return object("SAMP", b);
+}
+
+// `depth` datafiles, each the only object of the one around it.
+Bytes nestedFiles(int depth) {
+    Bytes inner = object("DATA", {1, 2, 3});
+    for (int i = 0; i < depth; ++i) inner = object("FILE", objects({inner}));
+    return inner;
+}
+
+}  // namespace
+
+// Single objects of each type the library interprets, as it would read them:
+// sizes that match their contents pass, anything it would misread is refused.
+TEST(DatafileWalk, ObjectsTheLibraryWouldMisreadAreRefused) {
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool sound;
+    };
+    Bytes nestedWithByteAfter = objects({object("DATA", {1})});
+    nestedWithByteAfter.push_back(0);
+    const Case cases[] = {
+        {"an 8-bit bitmap", datafile({bitmapObject(8, 2, 3, 6)}), true},
+        {"a 24-bit bitmap", datafile({bitmapObject(24, 2, 1, 6)}), true},
+        {"a bitmap 32767 wide", datafile({bitmapObject(8, 32767, 1, 32767)}), true},
+        {"a bitmap 32768 wide", datafile({bitmapObject(8, 32768, 1, 32768)}), false},
+        {"a bitmap 0 wide with no pixels", datafile({bitmapObject(8, 0, 1, 0)}), false},
+        {"a bitmap with a byte after its pixels", datafile({bitmapObject(24, 2, 1, 7)}), false},
+        {"a sprite of a solid run and a skip", datafile({spriteObject(24, 3, {{2, -1}, {-3}})}), true},
+        {"a 16-bit sprite", datafile({spriteObject(16, 3, {{2, -1}, {-3}})}), false},
+        {"a sprite with a run of 0", datafile({spriteObject(24, 3, {{0, 2, -1}})}), false},
+        {"a sprite with a byte after its last row", datafile({spriteObject(24, 3, {{3}}, 1)}), false},
+        {"a colour font", datafile({fontObject(0, 1, false, 32, 34, 5, 2)}), true},
+        {"a mono font nine pixels wide", datafile({fontObject(0, 1, true, 32, 34, 9, 2)}), true},
+        {"a font of another format", datafile({fontObject(1, 1, false, 32, 34, 5, 2)}), false},
+        {"a font of no ranges", datafile({object("FONT", {0, 0, 0, 0})}), false},
+        {"a font of 65536 glyphs", datafile({fontObject(0, 1, false, 0, 65535, 1, 1)}), true},
+        {"a font of 65537 glyphs", datafile({fontObject(0, 1, false, 0, 65536, 1, 1)}), false},
+        {"a font with a byte after its glyphs", datafile({fontObject(0, 1, false, 32, 34, 5, 2, 1)}), false},
+        {"a palette", datafile({object("PAL ", Bytes(PAL_SIZE * 4, 0))}), true},
+        {"a palette with a byte after it", datafile({object("PAL ", Bytes(PAL_SIZE * 4 + 1, 0))}), false},
+        {"an 8-bit sound", datafile({sampleObject(8, 22050, 3, 3)}), true},
+        {"a 16-bit sound", datafile({sampleObject(16, 22050, 3, 6)}), true},
+        {"a stereo 8-bit sound", datafile({sampleObject(-8, 22050, 3, 6)}), true},
+        {"a stereo 16-bit sound", datafile({sampleObject(-16, 22050, 3, 12)}), true},
+        {"a sound of frequency 0", datafile({sampleObject(8, 0, 3, 3)}), false},
+        {"a sound of no frames", datafile({sampleObject(8, 22050, 0, 0)}), false},
+        {"a sound with a byte after its frames", datafile({sampleObject(8, 22050, 3, 4)}), false},
+        {"a compressed bitmap", datafile({object("BMP ", {0, 8, 0, 1, 0, 1, 7}, 0x80000007)}), false},
+        {"plain data whose unpacked size differs", datafile({object("DATA", {1, 2, 3}, 4)}), false},
+        {"a tune", datafile({object("MIDI", {0, 0})}), false},
+        {"a patch", datafile({object("PAT ", {0, 0})}), false},
+        {"datafiles nested eight deep", datafile({nestedFiles(8)}), true},
+        {"datafiles nested nine deep", datafile({nestedFiles(9)}), false},
+        {"a nested datafile with a byte after its objects", datafile({object("FILE", nestedWithByteAfter)}), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(protectedload::datafileIsSound(c.file.data(), c.file.size(), {}), c.sound) << c.what;
+}
