@@ -71,6 +71,12 @@ TEST(MidiCheck, WellFormedTunesPass) {
     EXPECT_TRUE(sound(cat({header(1), track(cat({NOTES, END}))})));
     EXPECT_TRUE(sound(cat({header(2), track(END), track(cat({NOTES, END}))})));
     EXPECT_TRUE(sound(cat({header(1), track(cat({CHANNEL_MESSAGES, END}))})));
+    // A sysex in its escaped form, and a tempo of its lowest byte alone.
+    EXPECT_TRUE(sound(cat({header(1), track({0x00, 0xf7, 0x01, 0x7e, 0x00, 0xff, 0x2f, 0x00})})));
+    EXPECT_TRUE(sound(cat({header(1), track({0x00, 0xff, 0x51, 0x03, 0, 0, 1, 0x00, 0xff, 0x2f, 0x00})})));
+    Bytes mostTracks = header(MIDI_TRACKS);
+    for (int i = 0; i < MIDI_TRACKS; ++i) mostTracks = cat({mostTracks, track(END)});
+    EXPECT_TRUE(sound(mostTracks));
     // Bytes after End-of-Track are never read.
     EXPECT_TRUE(sound(cat({header(1), track(cat({END, {0x12, 0x34}}))})));
 }
@@ -102,9 +108,12 @@ TEST(MidiCheck, TracksThatRunPastTheirEndAreRefused) {
         {"a note cut short by the track's end", cat({header(1), track({0x00, 0x90, 0x3c})})},
         {"a data byte with its top bit set", cat({header(1), track({0x00, 0x90, 0x3c, 0xe4, 0x00, 0xff, 0x2f, 0x00})})},
         {"a data byte with its top bit set after running status", cat({header(1), track({0x00, 0x90, 0x3c, 0x64, 0x00, 0x3c, 0xe4, 0x00, 0xff, 0x2f, 0x00})})},
+        {"running status after a sysex", cat({header(1), track({0x00, 0x90, 0x3c, 0x64, 0x00, 0xf0, 0x01, 0xf7, 0x00, 0x3c, 0x00, 0x00, 0xff, 0x2f, 0x00})})},
+        {"a meta type with its top bit set", cat({header(1), track({0x00, 0xff, 0x81, 0x00, 0x00, 0xff, 0x2f, 0x00})})},
         {"a system message", cat({header(1), track({0x00, 0xf2, 0x00, 0x00, 0x00, 0xff, 0x2f, 0x00})})},
         {"a tempo of 0", cat({header(1), track({0x00, 0xff, 0x51, 0x03, 0, 0, 0, 0x00, 0xff, 0x2f, 0x00})})},
         {"a tempo of two bytes", cat({header(1), track({0x00, 0xff, 0x51, 0x02, 1, 0, 0x00, 0xff, 0x2f, 0x00})})},
+        {"a tempo of four bytes", cat({header(1), track({0x00, 0xff, 0x51, 0x04, 1, 0, 0, 0, 0x00, 0xff, 0x2f, 0x00})})},
         {"End-of-Track with a length", cat({header(1), track({0x00, 0xff, 0x2f, 0x01, 0x00})})},
     };
     for (const Case& c : cases) EXPECT_FALSE(sound(c.file)) << c.what;
@@ -122,6 +131,26 @@ TEST(MidiCheck, TheGamesTunesPass) {
         }
     }
     if (seen == 0) GTEST_SKIP() << "the media are not built";
+}
+
+// A file that does not open is left for the library's loader to report; one
+// larger than any tune is damaged without being read, however good its start.
+TEST(MidiCheck, AMissingFileIsNotDamagedAndAnOversizedOneIs) {
+    startAllegroHeadless();
+    TempFolder folder;
+    EXPECT_FALSE(midicheck::midiFileIsDamaged(folder.file("missing.mid").c_str()));
+    const Bytes tune = cat({header(1), track(cat({NOTES, END}))});
+    constexpr std::size_t largest = std::size_t(16) << 20;
+    for (std::size_t size : {largest, largest + 1}) {
+        Bytes padded = tune;
+        padded.resize(size, 0);
+        const std::string name = folder.file("large.mid");
+        FILE* f = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(std::fwrite(padded.data(), 1, padded.size(), f), padded.size());
+        std::fclose(f);
+        EXPECT_EQ(midicheck::midiFileIsDamaged(name.c_str()), size > largest) << size;
+    }
 }
 
 // The real loader behind the music unit, over a midi folder of links to good
