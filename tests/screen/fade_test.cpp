@@ -336,6 +336,7 @@ void noteLevel(BITMAP *bmp)
 
 // A machine that draws slower than the ticks come skips the levels whose
 // ticks came during a step: only the level of each step's last tick is drawn.
+// Ticks left on the counter from before a fade are not the fade's.
 TEST(FadeSteps, OnlyTheLevelOfEachStepsLastTickIsDrawn)
 {
     startHeadlessAllegro();
@@ -348,26 +349,33 @@ TEST(FadeSteps, OnlyTheLevelOfEachStepsLastTickIsDrawn)
     GFX_VTABLE *own = dst->vtable;
     dst->vtable = &noting;
     gameTimersInstalled = false;
+    std::vector<int> everyLevelOut, everyLevelIn;
+    for (int level = 31; level >= 1; --level)
+        everyLevelOut.push_back(level);
+    for (int level = 2; level <= 32; ++level)
+        everyLevelIn.push_back(level);
     struct Case {
         int ticksPerStep;
+        int ticksBefore; // left on the counter by whatever ran before the fade
         std::vector<int> out, in;
     };
     const Case cases[] = {
-        {1, {31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6,
-             5, 4, 3, 2, 1},
-         {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
-          30, 31, 32}},
-        {5, {27, 22, 17, 12, 7, 2}, {6, 11, 16, 21, 26, 31, 32}},
-        {31, {1}, {32}},
-        {40, {}, {32}},
+        {1, 0, everyLevelOut, everyLevelIn},
+        {1, 50, everyLevelOut, everyLevelIn},
+        {5, 0, {27, 22, 17, 12, 7, 2}, {6, 11, 16, 21, 26, 31, 32}},
+        {31, 0, {1}, {32}},
+        {40, 0, {}, {32}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.ticksPerStep) + " ticks a step");
+        SCOPED_TRACE(std::to_string(c.ticksPerStep) + " ticks a step, " + std::to_string(c.ticksBefore) +
+                     " before");
         ticksPerWakeUp = c.ticksPerStep;
         levelsDrawn.clear();
+        tickCounter = c.ticksBefore;
         fadeOut(dst, src);
         EXPECT_EQ(levelsDrawn, c.out);
         levelsDrawn.clear();
+        tickCounter = c.ticksBefore;
         fadeIn(dst, src);
         EXPECT_EQ(levelsDrawn, c.in);
     }
