@@ -1,6 +1,8 @@
 // Makes and shows hall-of-fame files for the command-line tests that drive
 // the real program:
-//   hof_file_tool write PATH MODEID TOPSCORE   one full list of that mode
+//   hof_file_tool write PATH MODEID TOPSCORE [ARENASIZE BORDERS LIVES SPEED]
+//       one full list of that mode and those settings (by default the Medium
+//       arena, borders on, 3 lives, speed 2)
 //   hof_file_tool dump PATH                    every list and row, one a line
 // Exit code: 0, or the reader's code as a positive number.
 #include "hiscore/file.h"
@@ -17,10 +19,12 @@
 int main(int argc, char** argv)
 {
     install_allegro(SYSTEM_NONE, &errno, atexit);
-    if (argc == 5 && std::strcmp(argv[1], "write") == 0) {
+    if ((argc == 5 || argc == 9) && std::strcmp(argv[1], "write") == 0) {
         const int mode = std::atoi(argv[3]);
         const unsigned long top = std::strtoul(argv[4], nullptr, 10);
-        HiscoreList* l = addHiscoreList(mode, 1, true, 3, 2, nullptr);
+        const bool keyed = argc == 9;
+        HiscoreList* l = addHiscoreList(mode, keyed ? std::atoi(argv[5]) : 1, keyed ? std::atoi(argv[6]) != 0 : true,
+                                        keyed ? std::atoi(argv[7]) : 3, keyed ? std::atoi(argv[8]) : 2, nullptr);
         for (int i = 0; i < HISCORE_ROWS; ++i) {
             l->entries[i].score = uint32_t(top - 10 * unsigned(i));
             l->entries[i].seconds = 60 + i;
@@ -42,6 +46,7 @@ int main(int argc, char** argv)
         freeHiscoreLists(hiscoreLists);
         return -code;
     }
-    std::fprintf(stderr, "usage: hof_file_tool write PATH MODEID TOPSCORE | dump PATH\n");
+    std::fprintf(stderr,
+                 "usage: hof_file_tool write PATH MODEID TOPSCORE [ARENASIZE BORDERS LIVES SPEED] | dump PATH\n");
     return 2;
 }

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # A game ended with Esc: with the screenshot setting at "always" it still
 # takes no automatic screenshot and shows no curtain, and the game returns to
-# the menus. Then a game lost against the wall does take the screenshot.
+# the menus. Its list is full of far higher scores: a game below a full list
+# opens the hall of fame without saving it, though the player has the lists
+# saved after each new hiscore. Then a game lost against the wall does take
+# the screenshot. Argument: the hof_file_tool.
 source "$TARNIX_SOURCE_DIR/tests/e2e/lib.sh"
+HOF_TOOL=$1
 
 new_run_dir
-printf '[Miscellaneous]\nScreenshot = 3\n' > "$RUN/tarnix.cfg"
+printf '[Miscellaneous]\nScreenshot = 3\n[Highscores]\nSave = 1\n' > "$RUN/tarnix.cfg"
+# Deluxe, Large arena, borders off, 1 life, Normal: the first game's list.
+"$HOF_TOOL" write "$RUN/hiscores.dat" 0 100000 0 0 1 2
+cp "$RUN/hiscores.dat" "$RUN/hiscores.before"
 start_game -w
 wait_window
 wait_log "Opening menu: Main."
@@ -25,11 +32,14 @@ wait_stable_screen
 tap Return                 # "Play"
 wait_log "Starting game."
 mark_game_start
+wait_score_change 30       # points, though far too few for the list
 press_until Escape 30 "Esc ends the game" log_says "Ending game."
 wait_stable_screen 30      # what follows the game, after any screenshot and curtain
 game_shot && fail "a game ended by Esc took the game-over screenshot"
 kill -0 "$GAME_PID" || fail "the program ended with the game"
-back_to_main_menu Esc      # the hall of fame (or, if Esc came late, the name box)
+back_to_main_menu Esc      # the hall of fame
+[ "$(log_count "Saving high-scores lists")" = 0 ] || fail "a game below a full list saved the hall of fame"
+cmp -s "$RUN/hiscores.dat" "$RUN/hiscores.before" || fail "a game below a full list changed hiscores.dat"
 
 # The second game: borders on again, straight into the left one, the only
 # life lost.
