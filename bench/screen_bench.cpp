@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {

@@ -2,6 +2,7 @@
 // counts and contents they announce, since it is what stands between a
 // damaged datafile and the library's loader. The first byte chooses which of
 // the game's files the rest is checked as (or none).
+#include <cstddef>
 #include <cstdint>
 
 #include "main/datacheck.h"

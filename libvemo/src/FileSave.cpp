@@ -1,5 +1,6 @@
 #include "FileSave.h"
 
+#include <utility>
 #include <vector>
 
 #include "LogFile.h"

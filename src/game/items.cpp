@@ -3,6 +3,7 @@
 #include "game/items.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "game/loop.h"

@@ -4,6 +4,8 @@
 
 #include <allegro.h>
 
+#include <cstdlib>
+
 #include "LogFile.h"
 #include "fade.h"
 #include "game/draw.h"

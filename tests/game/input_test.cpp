@@ -2,6 +2,11 @@
 // shop, the range checks on key codes and joysticks, and the function keys.
 #include "game_fixture.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+#include <vector>
+
 #include "game/draw.h"
 #include "main/datafiles.h"
 #include "main/settings.h"

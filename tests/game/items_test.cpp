@@ -2,6 +2,9 @@
 // generators; the power-up timers; the hiscore place and the message.
 #include "game_fixture.h"
 
+#include <cstdlib>
+#include <initializer_list>
+
 #include "hiscore/lists.h"
 #include "main/datafiles.h"
 #include "main/graphics.h"

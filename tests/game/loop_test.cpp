@@ -2,6 +2,10 @@
 #include "game_fixture.h"
 #include "LogFile.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "hiscore/lists.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The four modes in menu order, the settings at program start and the tables.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 

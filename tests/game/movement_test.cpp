@@ -2,6 +2,9 @@
 // respawn, the tail bite, reversal, detonation and the arena-full bonus.
 #include "game_fixture.h"
 
+#include <utility>
+#include <vector>
+
 #include "main/datafiles.h"
 
 namespace {

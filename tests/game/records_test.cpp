@@ -1,6 +1,8 @@
 // The arena grid, its size and place, wrapping, the sprite groups and the item list.
 #include "game_fixture.h"
 
+#include <cstdlib>
+
 namespace {
 
 struct ArenaCase {

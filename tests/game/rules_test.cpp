@@ -2,6 +2,11 @@
 // change its effect, as score, growth, length, counters, sound and message.
 #include "game_fixture.h"
 
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "main/datafiles.h"
 
 namespace {

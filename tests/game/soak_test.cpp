@@ -4,7 +4,10 @@
 // and then presses the action and shop keys.
 #include "game_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <string>
 
 #include "main/datafiles.h"
 #include "main/settings.h"

@@ -9,6 +9,10 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 namespace {
 
 class MergeFiles : public HallOfFameFiles {

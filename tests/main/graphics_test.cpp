@@ -3,6 +3,7 @@
 // works, and the text palettes.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>

@@ -4,6 +4,7 @@
 #include <allegro.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 // Starts the game library with its no-display system driver once per test
 // program. No timer may be installed there: tests step ticks themselves.

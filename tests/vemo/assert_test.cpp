@@ -2,6 +2,10 @@
 // log, and the log's own assertion and check.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "LogFile.h"
 #include "support.h"
 

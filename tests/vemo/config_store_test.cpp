@@ -2,7 +2,10 @@
 // conversions and resets.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "ConfigFile.h"
 #include "LogFile.h"

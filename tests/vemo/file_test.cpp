@@ -2,6 +2,10 @@
 // Application record that knows where the executable is.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "Application.h"
 #include "LogFile.h"
 #include "file.h"

@@ -2,7 +2,10 @@
 // and whole lines from two threads.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "Application.h"
 #include "LogFile.h"

@@ -4,7 +4,10 @@
 
 #include <sys/utsname.h>
 
+#include <cstdint>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "LogFile.h"
 #include "OsInfo.h"

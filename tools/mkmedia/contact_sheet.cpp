@@ -6,8 +6,11 @@
 #include "main/datafiles.h"
 #include "media.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace media {
 namespace {

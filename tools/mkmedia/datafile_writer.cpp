@@ -2,6 +2,9 @@
 
 #include <allegro.h>
 
+#include <cstddef>
+#include <utility>
+
 namespace media {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "media.h"
 
+#include <cstdint>
+
 namespace media {
 namespace {
 

@@ -3,7 +3,11 @@
 #include "media.h"
 #include "shapes.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace media {
 namespace {

@@ -11,9 +11,14 @@
 #include <allegro.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace media;

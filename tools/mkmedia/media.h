@@ -5,6 +5,7 @@
 #include "canvas.h"
 #include "datafile_writer.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 

@@ -6,7 +6,11 @@
 #include "media.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace media {
 namespace {

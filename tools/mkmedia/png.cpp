@@ -2,7 +2,10 @@
 // compressed by zlib.
 #include "media.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <zlib.h>
 

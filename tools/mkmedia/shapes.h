@@ -4,7 +4,9 @@
 
 #include "canvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 
 namespace media {

@@ -4,7 +4,12 @@
 #include "main/datafiles.h"
 #include "media.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 namespace media {
 namespace {

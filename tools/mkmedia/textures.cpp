@@ -4,7 +4,10 @@
 #include "main/datafiles.h"
 #include "media.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace media {
 namespace {

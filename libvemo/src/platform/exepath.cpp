@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <climits>
+#include <cstddef>
 #include <vector>
 
 #include "platform/platform.h"

@@ -4,8 +4,10 @@
 
 #include <allegro.h>
 
+#include <cstddef>
 #include <deque>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
