@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: once as
-# built for players, once more with AddressSanitizer and UBSan for the tests
-# that need no display. Tests that need a display start their own Xvfb.
+# Installs what is missing, builds everything three times and runs the tests
+# of each: as built for players, every test; with AddressSanitizer and UBSan,
+# the tests that need no display; with clang's libFuzzer, the fuzz targets and
+# the check that clang makes the same media. Tests that need a display start
+# their own Xvfb.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing_packages game test
 
