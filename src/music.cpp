@@ -7,6 +7,7 @@
 #include "file.h"
 #include "main/settings.h"
 #include "main/sound.h"
+#include "platform/platform.h"
 
 std::vector<std::string> midiFileNames;
 bool midiFilesFound = false;
@@ -65,7 +66,9 @@ void findMidiFiles() {
     vemo::logInfo("Retrieving MIDI filenames.");
     midiFileNames.clear();
     const std::string folder = vemo::fixFileName("midi");
-    if (file_exists(folder.c_str(), FA_DIREC, nullptr)) {
+    // The library's own test of a folder counts one the player may not
+    // write as read-only and refuses it; the tunes in it play all the same.
+    if (vemo::platform::fileFacts(folder).folder) {
         // Read-only, hidden, system and archive files; no folders.
         const int listed = FA_RDONLY | FA_HIDDEN | FA_SYSTEM | FA_ARCH;
         const std::string pattern = vemo::fixFileName("midi/*.mid");

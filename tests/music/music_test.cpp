@@ -1,6 +1,7 @@
 // Background music: which tunes each game preloads, in what order they play,
 // the one-at-a-time mode, unreadable files, and collecting the "midi" folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "main/test_support.h"
 #include "music.h"
 #include "music/fakes/midi_fake.h"
+#include "save_failures.h"
 
 using namespace entrytest;
 
@@ -207,6 +209,29 @@ TEST_F(MusicTest, CollectsTheMidFilesOfTheMidiFolderAndNotItsFolders) {
 
     findMidiFiles();  // collected again, not added to the old list
     EXPECT_EQ(midiFileNames.size(), 3u);
+}
+
+// An unpacked or installed copy often leaves midi/ to its owner: a player who
+// may not write the folder still hears every tune in it.
+TEST_F(MusicTest, AMidiFolderThePlayerMayNotWriteIsStillSearched) {
+    ASSERT_TRUE(savetest::canDropRoot());
+    GameFolder gameFolder;
+    const std::string dir = GameFolder::path("midi");
+    std::filesystem::create_directory(dir);
+    for (const char* n : {"a.mid", "b.mid", "c.mid"}) writeText(dir + "/" + n, "x");
+    // The player (nobody, when the tests run as root) must reach the folder.
+    ASSERT_EQ(chmod(std::filesystem::path(dir).parent_path().c_str(), 0755), 0);
+    const auto tunesFound = [] {
+        return savetest::runChild({true}, [] {
+            findMidiFiles();
+            return int(midiFileNames.size());
+        });
+    };
+    for (mode_t mode : {0777, 0555, 0755}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(dir.c_str(), mode), 0);
+        EXPECT_EQ(tunesFound(), 3);
+    }
 }
 
 // A damaged tune is left out with a warning naming it, and the others take

@@ -37,6 +37,7 @@ FileFacts fileFacts(const std::string& path)
     }
     facts.exists = true;
     facts.regular = S_ISREG(st.st_mode);
+    facts.folder = S_ISDIR(st.st_mode);
     facts.mode = unsigned(st.st_mode & 07777);
     facts.device = static_cast<unsigned long long>(st.st_dev);
     facts.inode = static_cast<unsigned long long>(st.st_ino);

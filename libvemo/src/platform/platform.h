@@ -41,6 +41,7 @@ std::string environmentValue(const char* name);
 struct FileFacts {
     bool exists = false;
     bool regular = false;
+    bool folder = false;
     bool readable = false;
     bool writable = false;
     unsigned mode = 0;
