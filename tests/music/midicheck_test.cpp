@@ -82,6 +82,12 @@ TEST(MidiCheck, WellFormedTunesPass) {
     EXPECT_TRUE(sound(mostTracks));
     // Bytes after End-of-Track are never read.
     EXPECT_TRUE(sound(cat({header(1), track(cat({END, {0x12, 0x34}}))})));
+    // Numbers of four bytes, the longest a file may hold: the largest delta
+    // time, and a text of 2^21 bytes, the shortest length that needs four.
+    EXPECT_TRUE(sound(cat({header(1), track({0xff, 0xff, 0xff, 0x7f, 0xff, 0x2f, 0x00})})));
+    Bytes longText = {0x00, 0xff, 0x01, 0x81, 0x80, 0x80, 0x00};
+    longText.resize(longText.size() + (std::size_t(1) << 21), 'a');
+    EXPECT_TRUE(sound(cat({header(1), track(cat({longText, END}))})));
 }
 
 TEST(MidiCheck, TracksThatRunPastTheirEndAreRefused) {
@@ -105,6 +111,8 @@ TEST(MidiCheck, TracksThatRunPastTheirEndAreRefused) {
         {"another chunk where a track belongs", cat({header(1), {'X', 'T', 'r', 'k', 0, 0, 0, 4}, END})},
         {"a meta length past the track", cat({header(1), track({0x00, 0xff, 0x01, 0x7f, 'a', 0x00, 0xff, 0x2f, 0x00})})},
         {"a meta length of five bytes", cat({header(1), track({0x00, 0xff, 0x01, 0x81, 0x81, 0x81, 0x81, 0x01, 0x00, 0xff, 0x2f, 0x00})})},
+        // 2^32: the player reads it whole, 32 bits would read it as 0.
+        {"a meta length of five bytes that 32 bits wrap to 0", cat({header(1), track({0x00, 0xff, 0x01, 0x90, 0x80, 0x80, 0x80, 0x00, 0x00, 0xff, 0x2f, 0x00})})},
         {"a sysex length past the track", cat({header(1), track({0x00, 0xf0, 0x40, 0x7e, 0x00, 0xff, 0x2f, 0x00})})},
         {"running status with no status before", cat({header(1), track({0x00, 0x3c, 0x64, 0x00, 0xff, 0x2f, 0x00})})},
         {"running status after a meta event", cat({header(1), track({0x00, 0x90, 0x3c, 0x64, 0x00, 0xff, 0x01, 0x00, 0x00, 0x3c, 0x00, 0x00, 0xff, 0x2f, 0x00})})},
