@@ -194,6 +194,8 @@ TEST_P(MoveSelection, WrapsAndPassesOverDisabledItems)
 INSTANTIATE_TEST_SUITE_P(Items, MoveSelection,
                          ::testing::Values(Move{0, true, {}, 1}, Move{9, true, {}, 0},
                                            Move{0, false, {}, 9}, Move{5, false, {}, 4},
+                                           // next to the ends, the last and the first
+                                           Move{8, true, {}, 9}, Move{1, false, {}, 0},
                                            // a run of disabled items in one step
                                            Move{1, true, {2, 3, 4}, 5}, Move{5, false, {2, 3, 4}, 1},
                                            Move{9, true, {0}, 1}, Move{1, false, {0}, 9}));
