@@ -413,6 +413,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionStep{8, 3, false, 2, SFX_CHANGE, " When New Hiscore"},
         OptionStep{9, -1, false, -1, SFX_BUMP, " Random"},
         OptionStep{9, -1, true, 0, SFX_CHANGE, " Green"},
+        OptionStep{9, 0, false, -1, SFX_CHANGE, " Random"},
         OptionStep{9, 4, true, 4, SFX_BUMP, " Blue"},
         OptionStep{9, 4, false, 3, SFX_CHANGE, " Red"},
         OptionStep{10, 15, false, 15, SFX_BUMP, " 15"},
