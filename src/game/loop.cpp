@@ -70,7 +70,7 @@ bool wantsGameOverScreenshot(int screenshotMode, int place)
 {
     switch (screenshotMode) {
     case 1: return place == 0;
-    case 2: return place <= 19;
+    case 2: return place <= HISCORE_ROWS - 1;
     case 3: return true;
     default: return false;
     }
@@ -79,7 +79,7 @@ bool wantsGameOverScreenshot(int screenshotMode, int place)
 AfterGame afterGame(int place, unsigned int points, bool saveAfterEachHiscore)
 {
     const bool newHiscore = place <= HISCORE_ROWS - 1 && points != 0;
-    return {newHiscore, !newHiscore, newHiscore && saveAfterEachHiscore};
+    return {newHiscore, newHiscore && saveAfterEachHiscore};
 }
 
 void incrementTickCounter()
@@ -332,9 +332,10 @@ void playGame()
     const AfterGame next = afterGame(hiscorePlace, score.load(), settings.saveHighscores);
     if (next.enterName)
         enterHiscore(currentHiscoreList, hiscorePlace);
-    if (next.fadeOut)
+    const bool fade = !next.enterName;
+    if (fade)
         fadeOut(screen, screenBitmap);
-    showHallOfFame(next.fadeOut, hiscorePlace, currentHiscoreList);
+    showHallOfFame(fade, hiscorePlace, currentHiscoreList);
     if (next.save)
         saveHiscores("hiscores.dat");
     clear_keybuf();

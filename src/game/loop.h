@@ -62,8 +62,7 @@ bool wantsGameOverScreenshot(int screenshotMode, int place);
 // and saves the lists when the player has them saved after each new hiscore;
 // any other game fades out into the hall of fame.
 struct AfterGame {
-    bool enterName;
-    bool fadeOut;
+    bool enterName;  // else a fade out into the hall of fame
     bool save;
 };
 AfterGame afterGame(int place, unsigned int points, bool saveAfterEachHiscore);

@@ -292,7 +292,7 @@ TEST_F(GameTest, WhatFollowsTheGameFollowsFromItsPlace)
         EXPECT_EQ(hiscorePlace, c.place);
         const AfterGame next = afterGame(hiscorePlace, score.load(), c.saveAfterEachHiscore);
         EXPECT_EQ(next.enterName, c.enterName);
-        EXPECT_EQ(next.fadeOut, c.fadeOut);
+        EXPECT_EQ(!next.enterName, c.fadeOut);
         EXPECT_EQ(next.save, c.save);
     }
 }
