@@ -34,11 +34,124 @@ bool readWholePackfile(const char* name, const char* mode, std::size_t limit,
     return out.size() <= limit;
 }
 
-std::string packfileOnDisk(const std::string& name) { return name.substr(0, name.find('#')); }
+namespace {
 
-bool packfileIsNoRegularFile(const char* name) {
-    return vemo::platform::fileFacts(packfileOnDisk(name)).otherThanRegular();
+// The library's way of opening a packfile for reading, step by step, with
+// nothing opened that is no regular file: that one is named in `refused`
+// instead. `whole` is false on the way to an object inside a datafile.
+PACKFILE* openAsLibrary(const std::string& name, const char* mode, bool whole, std::string& refused);
+
+// The object `path` ("name", or "name/nested/..." through datafiles inside
+// datafiles) of the datafile `f`, read up to its object count; `f` is closed
+// when there is none. Names compare as the library compares them.
+PACKFILE* openDatafileObject(PACKFILE* f, const char* path) {
+    if (!f) return nullptr;
+    std::string name;
+    bool nested = false;
+    while (*path) {
+        const char c = *path++;
+        if (c == '#' || c == '/') {
+            nested = true;
+            break;
+        }
+        name += c;
+    }
+    pack_mgetl(f);
+    bool named = false;
+    while (!pack_feof(f)) {
+        const long type = pack_mgetl(f);
+        if (type == DAT_PROPERTY) {
+            const long property = pack_mgetl(f);
+            const long size = pack_mgetl(f);
+            if (property == DAT_NAME) {
+                // The library reads a name into 512 bytes; one that long
+                // names nothing the game looks for.
+                char text[512] = {};
+                const long kept = std::clamp(size, 0L, long(sizeof text) - 1);
+                pack_fread(text, kept, f);
+                pack_fseek(f, int(size - kept));
+                char converted[sizeof text * 4];
+                if (ustricmp(uconvert(text, U_UTF8, converted, U_CURRENT, sizeof converted), name.c_str()) == 0)
+                    named = true;
+            } else {
+                pack_fseek(f, int(size));
+            }
+        } else if (named) {
+            if (!nested) return pack_fopen_chunk(f, FALSE);
+            if (type == DAT_FILE) return openDatafileObject(pack_fopen_chunk(f, FALSE), path);
+            break;
+        } else {
+            pack_fseek(f, int(pack_mgetl(f)) + 4);
+        }
+    }
+    pack_fclose(f);
+    return nullptr;
 }
+
+// The data appended to the executable, found where the library finds it.
+PACKFILE* openAppendedData(std::string& refused) {
+    char exe[1024];
+    get_executable_name(exe, sizeof exe);
+    if (!ugetc(get_filename(exe))) return nullptr;
+    PACKFILE* f = openAsLibrary(exe, F_READ, false, refused);
+    if (!f) return nullptr;
+    pack_fseek(f, int(f->normal.todo - 8));
+    if (pack_mgetl(f) != F_EXE_MAGIC) {
+        pack_fclose(f);
+        return nullptr;
+    }
+    const long size = pack_mgetl(f);
+    pack_fclose(f);
+    f = openAsLibrary(exe, F_READ, false, refused);
+    if (!f) return nullptr;
+    pack_fseek(f, int(f->normal.todo - size));
+    return pack_fopen_chunk(f, FALSE);
+}
+
+// The object that a name with "#" stands for: what follows its last "#"
+// inside the datafile before it, or, after a leading "#", inside the
+// executable's data.
+PACKFILE* openNamedObject(const std::string& name, std::string& refused) {
+    if (name == "#") return openAppendedData(refused);
+    const std::string::size_type mark = name[0] == '#' ? 0 : name.rfind('#');
+    PACKFILE* f = openAsLibrary(mark == 0 ? "#" : name.substr(0, mark), F_READ_PACKED, false, refused);
+    if (!f) return nullptr;
+    if (pack_mgetl(f) != DAT_MAGIC) {
+        pack_fclose(f);
+        return nullptr;
+    }
+    return openDatafileObject(f, name.c_str() + mark + 1);
+}
+
+PACKFILE* openAsLibrary(const std::string& name, const char* mode, bool whole, std::string& refused) {
+    if (name.find('#') != std::string::npos) {
+        PACKFILE* object = openNamedObject(name, refused);
+        if (object || !refused.empty()) return object;
+    }
+    const vemo::platform::FileFacts facts = vemo::platform::fileFacts(name);
+    if (facts.otherThanRegular()) {
+        // A folder on the way opens and reads as nothing; as the whole name
+        // it is no file to read.
+        if (!facts.folder || whole) refused = name;
+        return nullptr;
+    }
+    return pack_fopen(name.c_str(), mode);
+}
+
+}  // namespace
+
+PACKFILE* openPackfileAsLibrary(const std::string& name, const char* mode, std::string& refused) {
+    refused.clear();
+    return openAsLibrary(name, mode, true, refused);
+}
+
+std::string packfileNoRegularFile(const std::string& name) {
+    std::string refused;
+    pack_fclose(openPackfileAsLibrary(name, F_READ, refused));
+    return refused;
+}
+
+bool packfileIsNoRegularFile(const char* name) { return !packfileNoRegularFile(name).empty(); }
 
 bool writePackedFile(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector)
 {

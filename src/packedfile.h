@@ -3,6 +3,8 @@
 // is seen: the library itself reports success on a full disk.
 #include <FileSave.h>
 
+#include <allegro.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -23,14 +25,23 @@ public:
 // cannot be opened or holds more than `limit` bytes.
 bool readWholePackfile(const char* name, const char* mode, std::size_t limit, std::vector<unsigned char>& out);
 
-// The file of the system that the library opens for the packfile `name`:
-// "file#object" is an object inside `file`; "" for "#object", which is
-// inside the executable.
-std::string packfileOnDisk(const std::string& name);
-// True when the library, opening `name` as a packfile, would open something
-// that stands there and is no regular file (a FIFO, a folder, a device).
-// Such a name is never handed to the library: a FIFO would hold its open
-// until a writer came.
+// The packfile `name` opened for reading (F_READ, F_READ_PACKED) exactly as
+// the library's pack_fopen opens it, except that no file is opened that is no
+// regular file (a FIFO, a device; a folder only as the whole name): then null,
+// with `refused` naming that file.
+PACKFILE* openPackfileAsLibrary(const std::string& name, const char* mode, std::string& refused);
+// The first file that the library, opening the packfile `name` for reading,
+// would open and that is no regular file (a FIFO, a device; a folder only as
+// the whole name); "" when it opens none. The library reads "a#b" as the
+// object b (a "/"-path into nested datafiles) of the datafile "a", which may
+// itself be such a name, "#b" as an object of the executable's appended
+// data, and opens the whole name only when there is no such object; a folder
+// met on the way opens and reads as nothing, so it is passed over. Nothing
+// but regular files is opened to find this out. The answer is `name` itself
+// when only the whole name is no regular file.
+std::string packfileNoRegularFile(const std::string& name);
+// True when packfileNoRegularFile(name) names a file. Such a name is never
+// handed to the library: a FIFO would hold its open until a writer came.
 bool packfileIsNoRegularFile(const char* name);
 
 // Writes `bytes` as a packed file at `path`; false when the library says so.

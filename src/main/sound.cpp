@@ -121,7 +121,8 @@ void warnAllegroError() { vemo::logWarning(std::string("Allegro error: ") + alle
 
 std::string patchSetThatIsNoRegularFile() {
     for (const std::string& place : patchSetPlaces()) {
-        if (packfileIsNoRegularFile(place.c_str())) return packfileOnDisk(place);
+        const std::string refused = packfileNoRegularFile(place);
+        if (!refused.empty()) return refused;
         // Nothing but a regular file is opened now: the library's own test
         // of the name tells whether its search ends here.
         if (file_exists(place.c_str(), FA_RDONLY | FA_ARCH, nullptr)) return "";

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -199,5 +200,42 @@ TEST_F(DamagedDatafileTest, AFifoInPlaceOfADatafileIsRefusedAtOnce) {
         ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
         EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] { return tryCopy(name, fifo) ? 1 : 0; }), 0)
             << "1: the FIFO was loaded; -1: the loader hung on it";
+    }
+}
+
+// The game's own datafiles in folders whose names have "#" in them load as
+// anywhere else; where the library's way to one passes a FIFO (the file
+// before the last "#" of its name) the datafile is refused without waiting.
+TEST_F(DamagedDatafileTest, DatafilesInFoldersNamedWithHashLoadUnlessAFifoIsOnTheWay) {
+    struct Case {
+        const char* what;
+        const char* folder;  // the datafiles' folder
+        const char* before;  // made a FIFO, or null
+        const char* beside;  // made a folder, or null
+        bool loads;
+    };
+    const Case cases[] = {
+        {"a folder starting with #", "#g/tarnix/data", nullptr, nullptr, true},
+        {"# inside a folder name beside a folder", "p#q/tarnix/data", nullptr, "p", true},
+        {"# in the last folder's name", "x/#tarnix/data", nullptr, nullptr, true},
+        {"# twice", "a#b/c#d/data", nullptr, "a#b/c", true},
+        {"a FIFO before the last #", "a#b/c#d/data", "a#b/c", nullptr, false},
+        {"a FIFO before the only #", "p#q/tarnix/data", "p", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder root;
+        const std::string dir = root.file(c.folder);
+        std::filesystem::create_directories(dir);
+        if (c.beside) std::filesystem::create_directories(root.file(c.beside));
+        if (c.before) ASSERT_EQ(mkfifo(root.file(c.before).c_str(), 0644), 0);
+        for (const char* name : FILES) {
+            SCOPED_TRACE(name);
+            const std::string copy = dir + "/" + name;
+            std::filesystem::copy_file(built(name), copy);
+            EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] { return tryCopy(name, copy) ? 1 : 0; }),
+                      c.loads ? 1 : 0)
+                << "-1: the loader hung on a FIFO";
+        }
     }
 }

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "Application.h"
 #include "main/settings.h"
+#include "platform/platform.h"
 #include "main/test_support.h"
 #include "midicheck.h"
 #include "music.h"
@@ -219,5 +221,67 @@ TEST(MidiCheck, ATuneThatCannotBePlayedBesideGoodOnesIsLeftOut) {
         });
         EXPECT_EQ(loaded, 2) << "-1: the loading hung or crashed; 99: an empty slot";
         EXPECT_TRUE(logHas("Warning-> Skipping damaged MIDI file " + bad + "."));
+    }
+}
+
+// Tunes of a game that stands in a folder whose name has "#" in it, and tunes
+// with "#" in their own names: each is played where the library can read
+// it, and one whose reading would open a FIFO (the file before the last "#",
+// or the whole name when nothing is before it) is left out unopened.
+TEST(MidiCheck, TunesWithHashInTheirPathsPlayWhereTheLibraryReadsThem) {
+    startAllegroHeadless();
+    const std::string tunes = std::string(TARNIX_RUNTIME_DIR) + "/test-midi";
+    if (!std::filesystem::is_directory(tunes)) GTEST_SKIP() << "the media are not built";
+    const std::string goodTune = std::filesystem::directory_iterator(tunes)->path().string();
+    enum Kind { Tune, Fifo, Folder };
+    struct Case {
+        const char* what;
+        const char* folder;  // the game's folder, under a fresh one
+        std::vector<std::pair<const char*, Kind>> files;  // in midi/
+        unsigned played;
+        const char* skipped;  // the tune left out, or null
+    };
+    const Case cases[] = {
+        {"a folder starting with #", "#g/tarnix", {{"t.mid", Tune}}, 1, nullptr},
+        {"# inside a folder name beside a folder p", "p#q/tarnix", {{"t.mid", Tune}}, 1, nullptr},
+        {"# twice in the folder's path", "x#y/#tarnix", {{"t.mid", Tune}}, 1, nullptr},
+        {"# in the tune's name, nothing before it", "g", {{"a#b.mid", Tune}}, 1, nullptr},
+        {"# in the tune's name, a folder before it", "g", {{"a", Folder}, {"a#b.mid", Tune}}, 1, nullptr},
+        {"a lone FIFO with # in its name", "#g/tarnix", {{"t.mid", Tune}, {"a#b.mid", Fifo}}, 1, "a#b.mid"},
+        {"a FIFO before the # of a tune's name", "g", {{"t.mid", Tune}, {"a", Fifo}, {"a#b.mid", Tune}}, 1,
+         "a#b.mid"},
+        {"a tune named with # twice", "g", {{"a#b#c.mid", Tune}}, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder root;
+        std::filesystem::create_directories(root.file("p"));
+        const std::string game = root.file(c.folder);
+        std::filesystem::create_directories(game + "/midi");
+        for (const auto& [name, kind] : c.files) {
+            const std::string path = game + "/midi/" + name;
+            if (kind == Tune) std::filesystem::copy_file(goodTune, path);
+            if (kind == Fifo) ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+            if (kind == Folder) std::filesystem::create_directory(path);
+        }
+        TempFolder logFolder;
+        openTestLog(logFolder.path());
+        vemo::platform::fakeExecutablePath(game + "/tarnix");
+        vemo::Application::instance().rereadExeFileName();
+        const int played = savetest::runChild({false, -1, 10}, [] {
+            findMidiFiles();
+            settings.preloadMidis = 3;
+            loadMidis();
+            for (unsigned i = 0; i < midiCount; ++i)
+                if (!midis[i]) return 99;
+            return int(midiCount);
+        });
+        vemo::platform::useRealExecutablePath();
+        vemo::Application::instance().rereadExeFileName();
+        EXPECT_EQ(played, int(c.played)) << "-1: the loading hung or crashed; 99: an empty slot";
+        if (c.skipped)
+            EXPECT_TRUE(logHas("Warning-> Skipping damaged MIDI file " + game + "/midi/" + c.skipped + "."));
+        else
+            EXPECT_FALSE(logHas("Skipping damaged MIDI file")) << logLines().back();
     }
 }
