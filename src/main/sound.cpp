@@ -25,8 +25,8 @@ void loadSoundEffects() {
     sfxdat = loadProtectedDatafile('s', "sfxdat", "data/sfx.dat", "src/main:770", "Loading sfx.dat.");
 }
 
-bool isDatafileName(const std::string& name) {
-    return ustricmp(get_extension(name.c_str()), "dat") == 0;
+bool hasExtension(const std::string& name, const char* extension) {
+    return ustricmp(get_extension(name.c_str()), extension) == 0;
 }
 
 // A file name as the library names an object inside a datafile.
@@ -35,64 +35,113 @@ std::string objectNameOf(std::string name) {
     return name;
 }
 
+// A folder as the library writes one before a file name: "" is the root,
+// and a name ending in "#" is a datafile that holds the file.
 std::string asFolder(std::string dir) {
     if (dir.empty() || (dir.back() != '/' && dir.back() != '#')) dir += '/';
     return dir;
 }
 
-// The user's and the system's folders where the search looks for `file`.
-std::vector<std::string> systemFolders(const std::string& file) {
-    std::vector<std::string> dirs;
-    if (const char* home = std::getenv("HOME")) dirs.push_back(asFolder(home));
-    dirs.push_back("/etc/");
-    if (isDatafileName(file)) {
-        dirs.push_back("/usr/share/allegro/");
-        dirs.push_back("/usr/local/share/allegro/");
-    }
-    return dirs;
+// A folder and a file name joined as the library joins them in the user's
+// and the system's folders: an empty folder leaves the name as it is.
+std::string joined(const std::string& dir, const std::string& file) {
+    return dir.empty() || dir.back() == '/' ? dir + file : dir + '/' + file;
 }
 
-// What the search tries in one folder, in its order, for the "patches"
-// setting `name` ("" when there is none).
-void placesIn(const std::string& dir, const std::string& name, std::vector<std::string>& places) {
-    if (!name.empty()) {
-        places.push_back(dir + name);
-        places.push_back(dir + "patches.dat#" + objectNameOf(name));
-    }
-    places.push_back(dir + "patches.dat#default_cfg");
-    places.push_back(dir + "default.cfg");
-    places.push_back(dir + "midi/default.cfg");
+// The first word of a name cut at its dots ("pf" of "pf.cfg").
+std::string firstWord(const std::string& name) {
+    const std::string::size_type from = name.find_first_not_of('.');
+    if (from == std::string::npos) return "";
+    return name.substr(from, name.find('.', from) - from);
 }
 
-// Every place the library's search for the synthesiser's patch set looks,
-// in its order: the "patches" setting as a path of its own; else the game's
-// folder and those of the ALLEGRO and ULTRADIR variables, then the user's
-// and the system's folders.
-std::vector<std::string> patchSetPlaces() {
-    const char* setting = get_config_string("sound", "patches", nullptr);
-    const std::string name = setting ? setting : "";
-    std::vector<std::string> places;
-    if (!name.empty() && name.back() == '/') {
-        placesIn(name, "", places);
-        return places;
+// The library's search for the synthesiser's patch set, look by look in its
+// order, so that nothing it would open is left unlooked at. Each look is the
+// library's own test of a name, made only once everything that test opens is
+// known to be a regular file.
+class PatchSetSearch {
+public:
+    PatchSetSearch() {
+        const char* setting = get_config_string("sound", "patches", nullptr);
+        const std::string name = setting ? setting : "";
+        if (!name.empty() && name.back() == '/') {
+            inFolder(name, "");
+        } else if (name.find_first_of("\\/#") != std::string::npos) {
+            // A path is taken as it stands; a datafile there must hold the index.
+            if (look(name) && unusable.empty() && hasExtension(name, "dat")) {
+                found.clear();
+                look(name + "#default_cfg");
+            }
+        } else {
+            char dir[1024];
+            get_executable_name(dir, sizeof dir);
+            *get_filename(dir) = 0;
+            if (inFolder(dir, name)) return;
+            for (const char* variable : {"ALLEGRO", "ULTRADIR"}) {
+                const char* value = std::getenv(variable);
+                if (value && inFolder(asFolder(value), name)) return;
+            }
+            if (system_driver && system_driver->find_resource) inSystemFolders(name);
+        }
     }
-    if (name.find_first_of("\\/#") != std::string::npos) {
-        places.push_back(isDatafileName(name) ? name + "#default_cfg" : name);
-        return places;
+
+    // Where the search ends, the index the synthesiser reads; "" for none.
+    std::string found;
+    // The first file that the search, or the first tune reading what it
+    // found, would open and that is no regular file; "" for none.
+    std::string unusable;
+
+private:
+    // True when the search ends at `place`: found there, or stopped before
+    // something it must not open.
+    bool look(const std::string& place, int attributes = FA_RDONLY | FA_ARCH) {
+        const std::string refused = packfileNoRegularFile(place);
+        // The test opens the way to an object inside a datafile; the whole
+        // name is only looked at, and opened once it is found.
+        if (!refused.empty() && refused != place) {
+            unusable = refused;
+            return true;
+        }
+        if (!file_exists(place.c_str(), attributes, nullptr)) return false;
+        found = place;
+        unusable = refused;
+        return true;
     }
-    placesIn(vemo::getPath(vemo::Application::instance().getExeFileName()), name, places);
-    for (const char* variable : {"ALLEGRO", "ULTRADIR"}) {
-        if (const char* dir = std::getenv(variable)) placesIn(asFolder(dir), name, places);
+
+    // One folder, as the library tries it for the "patches" setting `name`.
+    bool inFolder(const std::string& dir, const std::string& name) {
+        const bool named = !name.empty();
+        const bool datafile = dir.find('#') != std::string::npos;
+        return (named && look(dir + name)) || (named && datafile && look(dir + objectNameOf(name))) ||
+               (hasExtension(name, "dat") && look(dir + name + "#default_cfg")) ||
+               (named && look(dir + "patches.dat#" + objectNameOf(name))) || look(dir + "patches.dat#default_cfg") ||
+               look(dir + "default.cfg") || (datafile && look(dir + "default_cfg")) ||
+               look(asFolder(dir + "midi") + "default.cfg");
     }
-    if (!name.empty()) {
-        for (const std::string& dir : systemFolders(name)) places.push_back(dir + name);
+
+    // The user's and the system's folders, as the library's Unix system
+    // driver looks for `file` in them.
+    bool systemFile(const std::string& file) {
+        const bool config = hasExtension(file, "cfg");
+        if (const char* home = std::getenv("HOME")) {
+            if (look(joined(home, file))) return true;
+            if (config && look(asFolder(home) + "." + firstWord(file) + "rc", FA_RDONLY | FA_ARCH | FA_HIDDEN))
+                return true;
+        }
+        if (look("/etc/" + file) || (config && look("/etc/" + firstWord(file) + "rc"))) return true;
+        return hasExtension(file, "dat") &&
+               (look("/usr/share/allegro/" + file) || look("/usr/local/share/allegro/" + file));
     }
-    // The library looks into the first of these patches.dat only; looking on
-    // past one that holds no index can only find more to refuse.
-    const std::string object = name.empty() ? "default_cfg" : objectNameOf(name);
-    for (const std::string& dir : systemFolders("patches.dat")) places.push_back(dir + "patches.dat#" + object);
-    return places;
-}
+
+    // The setting's file, else the first patches.dat there, which must hold
+    // the index (or the setting's object) itself.
+    void inSystemFolders(const std::string& name) {
+        if ((!name.empty() && systemFile(name)) || !systemFile("patches.dat") || !unusable.empty()) return;
+        const std::string datafile = found;
+        found.clear();
+        look(datafile + "#" + objectNameOf(name.empty() ? "default.cfg" : name));
+    }
+};
 
 // The library's software synthesiser plays the tunes wherever a patch set is
 // at hand: the player's own ("patches" in allegro.cfg) or the one built beside
@@ -119,16 +168,9 @@ void warnAllegroError() { vemo::logWarning(std::string("Allegro error: ") + alle
 
 }  // namespace
 
-std::string patchSetThatIsNoRegularFile() {
-    for (const std::string& place : patchSetPlaces()) {
-        const std::string refused = packfileNoRegularFile(place);
-        if (!refused.empty()) return refused;
-        // Nothing but a regular file is opened now: the library's own test
-        // of the name tells whether its search ends here.
-        if (file_exists(place.c_str(), FA_RDONLY | FA_ARCH, nullptr)) return "";
-    }
-    return "";
-}
+std::string patchSetFound() { return PatchSetSearch().found; }
+
+std::string patchSetThatIsNoRegularFile() { return PatchSetSearch().unusable; }
 
 const char* soundConfigText(bool reverseStereo) {
     return reverseStereo ? "[sound]\nflip_pan = 1" : "[sound]\nflip_pan = 0";

@@ -22,6 +22,9 @@ constexpr int PAN_CENTRE = 128;
 // when its search meets none before it ends. Looks without opening anything
 // that is not a regular file.
 std::string patchSetThatIsNoRegularFile();
+// Where that search ends when nothing stops it: the index the synthesiser
+// would read (a file, or "datafile#object"); "" when it finds none.
+std::string patchSetFound();
 
 // The text handed to the library's sound set-up for the stereo setting.
 const char* soundConfigText(bool reverseStereo);

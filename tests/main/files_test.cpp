@@ -3,7 +3,11 @@
 // packfile password after a failed datafile load.
 #include <gtest/gtest.h>
 
+#include <allegro.h>
+#include <allegro/platform/aintunix.h>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -19,6 +23,7 @@
 #include "main/settings.h"
 #include "main/sound.h"
 #include "main/test_support.h"
+#include "packedfile.h"
 #include "save_failures.h"
 
 using namespace entrytest;
@@ -165,13 +170,178 @@ TEST(SoundSetUp, WithoutADriverTheGameGoesOnSilentlyAfterTwoWarnings) {
     settings.sfxVolume = 250;
 }
 
+namespace {
+
+// The library's X system driver, as far as the patch-set search asks it:
+// the executable stands in the test's game folder, and the user's and the
+// system's folders are searched by the library's own Unix search. The
+// headless system driver of the tests has neither.
+class SystemDriverAsOnX {
+public:
+    SystemDriverAsOnX() : saved_(*system_driver) {
+        system_driver->get_executable_name = executableName;
+        system_driver->find_resource = _unix_find_resource;
+    }
+    ~SystemDriverAsOnX() { *system_driver = saved_; }
+    SystemDriverAsOnX(const SystemDriverAsOnX&) = delete;
+    SystemDriverAsOnX& operator=(const SystemDriverAsOnX&) = delete;
+
+private:
+    static void executableName(char* out, int size) {
+        ustrzcpy(out, size, GameFolder::path("tarnix").c_str());
+    }
+    SYSTEM_DRIVER saved_;
+};
+
+// A datafile as the library writes it, holding text objects by name.
+void writeDatafile(const std::string& path, const std::vector<std::string>& names) {
+    std::vector<unsigned char> out;
+    auto put32 = [&out](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+    };
+    put32(DAT_MAGIC);
+    put32(uint32_t(names.size()));
+    for (const std::string& name : names) {
+        put32(DAT_PROPERTY);
+        put32(DAT_NAME);
+        put32(uint32_t(name.size()));
+        out.insert(out.end(), name.begin(), name.end());
+        put32(DAT_ID('D', 'A', 'T', 'A'));
+        const std::string text = "# an index\n";
+        put32(uint32_t(text.size()));
+        put32(uint32_t(text.size()));
+        out.insert(out.end(), text.begin(), text.end());
+    }
+    writePacked(path, out);
+}
+
+// The environment variables the search reads, put back when done.
+class SearchVariables {
+public:
+    SearchVariables() {
+        for (const char* v : NAMES)
+            if (const char* value = std::getenv(v)) saved_.emplace_back(v, value);
+    }
+    ~SearchVariables() {
+        override_config_file(nullptr);
+        for (const char* v : NAMES) unsetenv(v);
+        for (const auto& [v, value] : saved_) setenv(v.c_str(), value.c_str(), 1);
+    }
+
+private:
+    static constexpr const char* NAMES[] = {"HOME", "ALLEGRO", "ULTRADIR"};
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+}  // namespace
+
+// The game's copy of the library's patch-set search ends where the library's
+// own find_allegro_resource ends, on every layout of regular files and
+// folders: G is the game's folder, H the home folder, A and U the folders of
+// the ALLEGRO and ULTRADIR variables. /etc and /usr/share/allegro are left
+// out: a test may not write there.
+TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
+    startAllegroHeadless();
+    enum Kind { Text, Folder, Datafile };
+    struct File {
+        const char* path;
+        Kind kind;
+        std::vector<std::string> objects = {};  // of a datafile
+    };
+    struct Case {
+        const char* what;
+        const char* setting;  // "patches" in allegro.cfg; null for none
+        std::vector<File> files;
+        const char* home = "H";  // "" for a set but empty HOME, null for none
+        const char* allegro = "A";
+    };
+    const Case cases[] = {
+        {"no patch set anywhere", nullptr, {}},
+        {"patches.dat beside the game", nullptr, {{"G/patches.dat", Datafile, {"default_cfg"}}}},
+        {"patches.dat without an index, then midi/default.cfg", nullptr,
+         {{"G/patches.dat", Datafile, {"other"}}, {"G/midi/default.cfg", Text}}},
+        {"a folder where an index would be is passed over", nullptr,
+         {{"G/default.cfg", Folder}, {"G/patches.dat", Folder}, {"A/default.cfg", Text}}},
+        {"the ULTRADIR folder", nullptr, {{"U/default.cfg", Text}}},
+        {"patches.dat in the home folder", nullptr, {{"H/patches.dat", Datafile, {"default_cfg"}}}},
+        {"only the first patches.dat of the system's folders is looked into", nullptr,
+         {{"H/patches.dat", Datafile, {"other"}}}},
+        {"a bare name beside the game", "pf.cfg", {{"G/pf.cfg", Text}, {"G/default.cfg", Text}}},
+        {"a bare name inside patches.dat", "pf.cfg", {{"G/patches.dat", Datafile, {"pf_cfg", "default_cfg"}}}},
+        {"a bare name in the home folder", "pf.cfg", {{"H/pf.cfg", Text}}},
+        {"a bare name as a hidden rc file of the home folder", "pf.cfg", {{"H/.pfrc", Text}}},
+        {"a hidden bare name is not seen", ".pf.cfg", {{"G/.pf.cfg", Text}}},
+        {"a bare name inside the home folder's patches.dat", "pf.cfg", {{"H/patches.dat", Datafile, {"pf_cfg"}}}},
+        {"a name ending in .dat holds the index", "pf.dat", {{"A/pf.dat", Datafile, {"default_cfg"}}}},
+        {"a name ending in .dat beside a patches.dat", "pf.dat",
+         {{"G/patches.dat", Datafile, {"pf_dat"}}}},
+        {"a path", "G/sub/pf.cfg", {{"G/sub/pf.cfg", Text}, {"G/default.cfg", Text}}},
+        {"a path that is a folder", "G/sub", {{"G/sub", Folder}, {"G/default.cfg", Text}}},
+        {"a path to a datafile with the index", "G/sub/pf.dat", {{"G/sub/pf.dat", Datafile, {"default_cfg"}}}},
+        {"a path to a datafile without it", "G/sub/pf.dat", {{"G/sub/pf.dat", Datafile, {"other"}}}},
+        {"a folder path", "G/sub/", {{"G/sub/midi/default.cfg", Text}}},
+        {"a folder path holding patches.dat", "G/sub/", {{"G/sub/patches.dat", Datafile, {"default_cfg"}}}},
+        {"a name with # for an object", "G/p.dat#inner", {{"G/p.dat", Datafile, {"inner"}}}},
+        {"a name with # in a folder name", "G/p#q/pf.cfg", {{"G/p", Folder}, {"G/p#q/pf.cfg", Text}}},
+        {"a name with # and nothing before it", "G/y#z", {{"G/y#z", Text}}},
+        {"a folder path into a datafile", "G/p.dat#", {{"G/p.dat", Datafile, {"default_cfg"}}}},
+        {"HOME set but empty", "pf.cfg", {{"C/pf.cfg", Text}}, ""},
+        {"HOME not set", "pf.cfg", {{"H/pf.cfg", Text}}, nullptr},
+        {"ALLEGRO set but empty", nullptr, {{"A/default.cfg", Text}}, "H", ""},
+    };
+    SearchVariables variables;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFolder game;
+        SystemDriverAsOnX driver;
+        TempFolder home, allegro, ultra, current;
+        const std::string gameDir = vemo::getPath(GameFolder::path("tarnix"));
+        auto place = [&](std::string p) {
+            for (const auto& [key, dir] :
+                 {std::pair<std::string, std::string>{"G/", gameDir}, {"H/", home.path() + "/"},
+                  {"A/", allegro.path() + "/"}, {"U/", ultra.path() + "/"}, {"C/", current.path() + "/"}})
+                if (p.compare(0, 2, key) == 0) return dir + p.substr(2);
+            return p;
+        };
+        for (const File& f : c.files) {
+            const std::string path = place(f.path);
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            if (f.kind == Folder) std::filesystem::create_directories(path);
+            if (f.kind == Text) writeText(path, "# an index\n");
+            if (f.kind == Datafile) writeDatafile(path, f.objects);
+        }
+        if (c.home) setenv("HOME", c.home[0] ? home.path().c_str() : "", 1);
+        else unsetenv("HOME");
+        setenv("ALLEGRO", c.allegro[0] ? allegro.path().c_str() : "", 1);
+        setenv("ULTRADIR", ultra.path().c_str(), 1);
+        const std::string config = c.setting ? "[sound]\npatches = " + place(c.setting) + "\n" : "[sound]\n";
+        override_config_data(config.c_str(), int(config.size()));
+        const std::string setting = c.setting ? place(c.setting) : "";
+        EXPECT_EQ(savetest::runChild({false, -1, 10},
+                                     [&] {
+                                         if (chdir(current.path().c_str()) != 0) return 2;
+                                         char library[1024] = "";
+                                         if (find_allegro_resource(library, c.setting ? setting.c_str() : nullptr,
+                                                                   nullptr, "patches.dat", "default.cfg",
+                                                                   "ULTRADIR", "midi", sizeof library) != 0)
+                                             library[0] = 0;
+                                         const std::string ours = patchSetFound();
+                                         if (ours == library && patchSetThatIsNoRegularFile().empty()) return 0;
+                                         std::fprintf(stderr, "ours '%s', the library's '%s'\n", ours.c_str(),
+                                                      library);
+                                         return 1;
+                                     }),
+                  0);
+    }
+}
+
 // Where the library's synthesiser would open a FIFO (or another file that is
 // no regular file) in its search for a patch set, and where a usable one ends
 // that search first. G is the game's folder, H the home folder, A the ALLEGRO
 // variable's folder; a link points to a file in a folder of its own.
 TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) {
     startAllegroHeadless();
-    enum Kind { Fifo, Text, LinkToFifo, LinkToText };
+    enum Kind { Fifo, Text, LinkToFifo, LinkToText, Folder };
     struct File {
         const char* path;
         Kind kind;
@@ -199,6 +369,14 @@ TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) 
         {"a link to an index ends it too", nullptr, {{"G/default.cfg", LinkToText}, {"H/patches.dat", Fifo}}, ""},
         {"the setting as a path ends it", "G/sub/pf.cfg", {{"G/sub/pf.cfg", Text}, {"G/patches.dat", Fifo}}, ""},
         {"no patch set anywhere", nullptr, {}, ""},
+        {"a folder where the search looks is passed over", nullptr,
+         {{"G/default.cfg", Folder}, {"G/patches.dat", Folder}, {"H/patches.dat", Fifo}}, "H/patches.dat"},
+        {"a setting with # that is a FIFO with nothing before the #", "G/y#z", {{"G/y#z", Fifo}}, "G/y#z"},
+        {"a FIFO before the # of the setting", "G/p#q/pf.cfg", {{"G/p", Fifo}, {"G/p#q/pf.cfg", Text}}, "G/p"},
+        {"a folder before the # of the setting", "G/p#q/pf.cfg",
+         {{"G/p", Folder}, {"G/p#q/pf.cfg", Text}, {"G/patches.dat", Fifo}}, ""},
+        {"only the first patches.dat of the home and system folders is opened", nullptr,
+         {{"H/patches.dat", Text}}, ""},
     };
     const char* const variables[] = {"HOME", "ALLEGRO", "ULTRADIR"};
     std::vector<std::pair<std::string, std::string>> saved;
@@ -208,6 +386,7 @@ TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameFolder game;
+        SystemDriverAsOnX driver;
         TempFolder home, allegro, elsewhere;
         const std::string gameDir = vemo::getPath(GameFolder::path("tarnix"));
         auto place = [&](std::string p) {
@@ -223,7 +402,9 @@ TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) 
             const std::string path = place(f.path);
             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
             const std::string target = f.kind == LinkToFifo || f.kind == LinkToText ? elsewhere.file("target") : path;
-            if (f.kind == Fifo || f.kind == LinkToFifo)
+            if (f.kind == Folder)
+                std::filesystem::create_directories(path);
+            else if (f.kind == Fifo || f.kind == LinkToFifo)
                 ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
             else
                 writeText(target, "# no patches\n");
