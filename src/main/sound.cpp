@@ -164,7 +164,10 @@ int midiCardWanted() {
     return MIDI_AUTODETECT;
 }
 
-void warnAllegroError() { vemo::logWarning(std::string("Allegro error: ") + allegro_error); }
+// The library does not always give a reason; then there is nothing to say.
+void warnAllegroError() {
+    if (*allegro_error) vemo::logWarning(std::string("Allegro error: ") + allegro_error);
+}
 
 }  // namespace
 

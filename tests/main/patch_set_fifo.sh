@@ -7,10 +7,11 @@
 # and a game is played and left as without music.
 source "$TARNIX_SOURCE_DIR/tests/e2e/lib.sh"
 
-# run_case NAME FIFO SOUND: FIFO is made in the run folder, SOUND is the
-# [sound] section of the run's allegro.cfg (printf escapes).
+# run_case NAME FIFO SOUND SHOWN: FIFO is made in the run folder, SOUND is
+# the [sound] section of the run's allegro.cfg (printf escapes), SHOWN the
+# name the warning gives ("HERE/" stands for the run folder).
 run_case() {
-    local name=$1 fifo=$2 sound=$3 here
+    local name=$1 fifo=$2 sound=$3 shown=$4 here
     new_run_dir
     rm -f "$RUN/$fifo"
     mkfifo "$RUN/$fifo"
@@ -21,8 +22,9 @@ run_case() {
 
     start_to_menu
     remember_menu_title
-    log_has "Warning-> $here/$fifo is not a regular file. Using no patch set."
+    log_has "Warning-> ${shown/HERE/$here} is not a regular file. Using no patch set."
     grep -qF "Failed to install MIDI driver." "$RUN/stderr" || fail "$name: no box says the MIDI driver failed"
+    grep -qE 'Allegro error: *$' "$RUN/tarnix.log" && fail "$name: an Allegro error without a reason"
     if grep -qF -e "MIDI driver: " -e "Retrieving MIDI filenames." "$RUN/tarnix.log"; then
         fail "$name: music was set up on the FIFO"
     fi
@@ -44,7 +46,9 @@ run_case() {
     GAME_PID=""
 }
 
-#        name                  FIFO         [sound]
-run_case "patches.dat beside"  patches.dat  'alsa_device = null'
-run_case "patches = pf.dat"    pf.dat       'alsa_device = null\npatches = pf.dat'
+#        name                  FIFO         [sound]                               warning names
+run_case "patches.dat beside"  patches.dat  'alsa_device = null'                  HERE/patches.dat
+run_case "patches = pf.dat"    pf.dat       'alsa_device = null\npatches = pf.dat'  HERE/pf.dat
+# A path is opened as it stands, from the folder the game runs in.
+run_case "patches = y#z"       'y#z'        'alsa_device = null\npatches = y#z'     'y#z'
 echo "ok"
