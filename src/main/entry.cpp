@@ -47,7 +47,7 @@ int installAllegroOrHeadless() {
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0) return 0;
     // A display that was named and did not open is told apart from none at
     // all, so that a server that went away or refused us is seen at once.
-    const std::string display = vemo::platform::environmentValue("DISPLAY");
+    const std::string display = vemo::platform::environmentValue("DISPLAY").value_or("");
     if (!display.empty())
         vemo::logWarning("Unable to open display " + display + ": " +
                          (allegro_error[0] ? allegro_error : "the library gave no reason") + ".");

@@ -1,8 +1,8 @@
 #include "main/sound.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +14,7 @@
 #include "main/settings.h"
 #include "music.h"
 #include "packedfile.h"
+#include "platform/platform.h"
 
 bool soundInstalled = false;
 bool midiInstalled = false;
@@ -78,8 +79,8 @@ public:
             *get_filename(dir) = 0;
             if (inFolder(dir, name)) return;
             for (const char* variable : {"ALLEGRO", "ULTRADIR"}) {
-                const char* value = std::getenv(variable);
-                if (value && inFolder(asFolder(value), name)) return;
+                const std::optional<std::string> value = vemo::platform::environmentValue(variable);
+                if (value && inFolder(asFolder(*value), name)) return;
             }
             if (system_driver && system_driver->find_resource) inSystemFolders(name);
         }
@@ -123,9 +124,9 @@ private:
     // driver looks for `file` in them.
     bool systemFile(const std::string& file) {
         const bool config = hasExtension(file, "cfg");
-        if (const char* home = std::getenv("HOME")) {
-            if (look(joined(home, file))) return true;
-            if (config && look(asFolder(home) + "." + firstWord(file) + "rc", FA_RDONLY | FA_ARCH | FA_HIDDEN))
+        if (const std::optional<std::string> home = vemo::platform::environmentValue("HOME")) {
+            if (look(joined(*home, file))) return true;
+            if (config && look(asFolder(*home) + "." + firstWord(file) + "rc", FA_RDONLY | FA_ARCH | FA_HIDDEN))
                 return true;
         }
         if (look("/etc/" + file) || (config && look("/etc/" + firstWord(file) + "rc"))) return true;

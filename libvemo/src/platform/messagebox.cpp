@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <ctime>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/platform.h"
@@ -38,15 +37,15 @@ const char* kindWord(MessageType kind)
 
 bool isNonEmptyEnv(const char* name)
 {
-    return !environmentValue(name).empty();
+    return !environmentValue(name).value_or("").empty();
 }
 
 std::string findOnPath(const std::string& program)
 {
-    const char* path = std::getenv("PATH");
+    const std::optional<std::string> path = environmentValue("PATH");
     if (!path)
         return "";
-    std::string dirs = path;
+    const std::string& dirs = *path;
     std::string::size_type start = 0;
     while (start <= dirs.size()) {
         std::string::size_type end = dirs.find(':', start);

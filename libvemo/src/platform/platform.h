@@ -1,5 +1,6 @@
 #pragma once
 // The only place libvemo asks the operating system for anything.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,9 @@ bool messageWindowAvailable(std::string& program);
 
 // The running system's name and version ("Linux", "6.1.0-18-amd64 x86_64").
 bool describeSystem(std::string& name, std::string& version);
-// An environment variable's value; empty when it is not set.
-std::string environmentValue(const char* name);
+// An environment variable's value; none when it is not set. A variable set
+// to nothing is kept apart from an unset one, as the game library keeps it.
+std::optional<std::string> environmentValue(const char* name);
 
 // What stat() says of a path, links followed. `exists` is also true when the
 // path is there but cannot be looked at (then `error` says why).

@@ -19,10 +19,12 @@ bool describeSystem(std::string& name, std::string& version)
     return !name.empty();
 }
 
-std::string environmentValue(const char* name)
+std::optional<std::string> environmentValue(const char* name)
 {
     const char* value = std::getenv(name);
-    return value ? value : "";
+    if (!value)
+        return std::nullopt;
+    return std::string(value);
 }
 
 }  // namespace platform
