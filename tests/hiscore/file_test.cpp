@@ -205,6 +205,24 @@ TEST_F(GameHiscoreFile, AGoodFileIsLoadedAndStaysInPlace)
     freeHiscoreLists(lists);
 }
 
+// A file from an older release, version 10, is read whole from disk like one
+// of today's, and is not taken for a damaged file and moved aside.
+TEST_F(GameHiscoreFile, AVersion10FileIsLoadedAndStaysInPlace)
+{
+    const Bytes v10 = version10Bytes();
+    HiscoreList* lists = nullptr;
+    ASSERT_EQ(parseHiscores(v10.data(), v10.size(), &lists), HISCORE_LOAD_OK);
+    writeProtected(path, v10);
+    const Bytes packed = readBytes(path);
+    initHiscores();
+    ASSERT_EQ(chainLength(hiscoreLists), 2);
+    EXPECT_TRUE(sameChain(hiscoreLists, lists));
+    EXPECT_STREQ(hiscoreLists->next->entries[19].name, "Old 19");
+    EXPECT_EQ(readBytes(path), packed);
+    EXPECT_FALSE(exists((path + ".unreadable").c_str()));
+    freeHiscoreLists(lists);
+}
+
 TEST_F(GameHiscoreFile, AnUnreadableFileIsKeptAsideBeforeTheShutDownSaves)
 {
     HiscoreList* lists = fullList(0, 0, false, 3, 2, 1000);

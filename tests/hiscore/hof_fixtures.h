@@ -117,6 +117,50 @@ inline void startPackfiles()
     }
 }
 
+// --- bytes of the file's layout, written by the test's own hand ----------
+
+using Bytes = std::vector<unsigned char>;
+
+inline void put16(Bytes& b, uint32_t v) { b.push_back(v & 0xFF); b.push_back(v >> 8 & 0xFF); }
+inline void put32(Bytes& b, uint32_t v) { put16(b, v & 0xFFFF); put16(b, v >> 16); }
+inline void putText(Bytes& b, const char* text, std::size_t width)
+{
+    std::size_t n = std::strlen(text);
+    b.insert(b.end(), text, text + n);
+    b.insert(b.end(), width - n, 0);
+}
+
+inline Bytes header(int version, uint32_t count)
+{
+    Bytes b = {'t', 'a', 'r', 'n', 'i', 'x', '.', 'h', 'o', 'f', 0};
+    put32(b, 0xDEADBEEF);   // time: never looked at
+    b.push_back(0x5A);      // reserved byte: skipped
+    b.push_back(static_cast<unsigned char>(version));
+    put16(b, count);
+    return b;
+}
+
+// A version-10 file of two lists, as older releases wrote it. Keys (modeId,
+// lives, speed, arenaSize, borders, the last any nonzero): 3, 1, 4, 2, 7 and
+// 1, 3, 2, 4, 0. Row i of each: score 1000 - i, reserved words 0x0100 + i
+// and 0x0200 + i, 300 + i seconds, "24.12.1999", "Old i".
+inline Bytes version10Bytes()
+{
+    Bytes v10 = header(10, 2);
+    for (const Bytes& key : {Bytes{3, 1, 4, 2, 7}, Bytes{1, 3, 2, 4, 0}}) {
+        v10.insert(v10.end(), key.begin(), key.end());
+        for (int i = 0; i < 20; ++i) {
+            put32(v10, 1000 - i);
+            put16(v10, 0x0100 + i);
+            put16(v10, 0x0200 + i);
+            put16(v10, 300 + i);
+            putText(v10, "24.12.1999", 11);
+            putText(v10, ("Old " + std::to_string(i)).c_str(), 30);
+        }
+    }
+    return v10;
+}
+
 // --- tests on real files --------------------------------------------------
 
 #include "Application.h"

@@ -14,29 +14,8 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
 uint32_t u16(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 uint32_t u32(const Bytes& b, std::size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
-
-void put16(Bytes& b, uint32_t v) { b.push_back(v & 0xFF); b.push_back(v >> 8 & 0xFF); }
-void put32(Bytes& b, uint32_t v) { put16(b, v & 0xFFFF); put16(b, v >> 16); }
-void putText(Bytes& b, const char* text, std::size_t width)
-{
-    std::size_t n = std::strlen(text);
-    b.insert(b.end(), text, text + n);
-    b.insert(b.end(), width - n, 0);
-}
-
-Bytes header(int version, uint32_t count)
-{
-    Bytes b = {'t', 'a', 'r', 'n', 'i', 'x', '.', 'h', 'o', 'f', 0};
-    put32(b, 0xDEADBEEF);   // time: never looked at
-    b.push_back(0x5A);      // reserved byte: skipped
-    b.push_back(static_cast<unsigned char>(version));
-    put16(b, count);
-    return b;
-}
 
 // The bytes of a chain that the writer accepts.
 Bytes serialized(const HiscoreList* lists)
@@ -126,20 +105,7 @@ TEST(HiscoreLayout, NoListsIsTheBareHeader)
 
 TEST(HiscoreLayout, AVersion10FileIsReadAndWrittenBackAsVersion11)
 {
-    Bytes v10 = header(10, 2);
-    // modeId, lives, speed, arenaSize, borders (any nonzero); the second
-    // list's key is all nonzero but for its borders.
-    for (const Bytes& key : {Bytes{3, 1, 4, 2, 7}, Bytes{1, 3, 2, 4, 0}}) {
-        v10.insert(v10.end(), key.begin(), key.end());
-        for (int i = 0; i < 20; ++i) {
-            put32(v10, 1000 - i);
-            put16(v10, 0x0100 + i);   // reserved1
-            put16(v10, 0x0200 + i);   // reserved2
-            put16(v10, 300 + i);      // seconds
-            putText(v10, "24.12.1999", 11);
-            putText(v10, ("Old " + std::to_string(i)).c_str(), 30);
-        }
-    }
+    const Bytes v10 = version10Bytes();
     ASSERT_EQ(v10.size(), 19u + 2 * 1025u);
 
     HiscoreList* read = nullptr;
