@@ -190,6 +190,37 @@ TEST_F(StatisticsTest, AddingAGameCarriesSecondsAndMinutes) {
     expectStatistics("01.01.2020", 9, 2, 2, 6, 3726);
 }
 
+// 59 is the last minute and the last second before a carry: a total that
+// lands on it stays there.
+TEST_F(StatisticsTest, AddingAGameThatEndsOn59CarriesNothing) {
+    struct Case {
+        unsigned hours;
+        int minutes, seconds;
+        unsigned game;
+        unsigned wantHours;
+        int wantMinutes, wantSeconds;
+    };
+    const Case cases[] = {
+        {0, 58, 0, 60, 0, 59, 0},       // a whole minute onto 58
+        {0, 58, 59, 1, 0, 59, 0},       // a second that carries into minute 59
+        {0, 0, 58, 1, 0, 0, 59},
+        {0, 30, 30, 1769, 0, 59, 59},   // 29:29 onto 30:30
+        {2, 0, 0, 3599, 2, 59, 59},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hours) + ":" + std::to_string(c.minutes) + ":" +
+                     std::to_string(c.seconds) + " + " + std::to_string(c.game) + " s");
+        std::strcpy(statistics.sinceDate, "01.01.2020");
+        statistics.gamesPlayed = 1;
+        statistics.hours = c.hours;
+        statistics.minutes = c.minutes;
+        statistics.seconds = c.seconds;
+        statistics.longestGame = 4000;
+        addGameToStatistics(c.game);
+        expectStatistics("01.01.2020", 2, c.wantHours, c.wantMinutes, c.wantSeconds, 4000);
+    }
+}
+
 TEST_F(StatisticsTest, DatesShowInTheOrderOfTheSetting) {
     const struct {
         int format;
