@@ -464,6 +464,43 @@ TEST_F(StoredFiles, AFileThatCannotBeReadNorKeptAsideIsLeftAsItIs)
     }
 }
 
+// A file kept aside holds what the player's file held, and is as private as
+// that was: a copy must not become readable by everyone.
+TEST_F(StoredFiles, AFileKeptAsideHasTheModeOfTheFileItKeeps)
+{
+    struct Case {
+        const char* name;
+        const char* content;           // what the game cannot use whole
+        std::function<void()> run;   // the start-up's load and the shut-down's save
+    };
+    const std::vector<Case> cases = {
+        {"tarnix.cfg", "[Sound\nMIDI Volume = 100\n",   // copied aside
+         [] {
+             loadSettings();
+             writeSettings();
+             configFile.save("");
+         }},
+        {"stats.dat", "not packed", [] { loadStatistics(); saveStatistics(); }},   // moved aside
+        {"hiscores.dat", "not packed", [] { initHiscores(); saveHiscores("hiscores.dat"); }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        for (const unsigned mode : {0600u, 0640u, 0604u}) {
+            SCOPED_TRACE(std::string(c.name) + ", mode " + std::to_string(mode >> 6) + std::to_string(mode >> 3 & 7) +
+                         std::to_string(mode & 7));
+            const std::string folder = game.path() + "/" + std::to_string(++n);
+            ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+            useFolder(folder);
+            const std::string file = inGame(c.name);
+            writeText(file, c.content);
+            chmodOrFail(file, mode);
+            c.run();
+            EXPECT_EQ(readText(file + ".unreadable"), c.content);
+            EXPECT_EQ(modeOf(file + ".unreadable"), mode);
+        }
+    }
+}
+
 TEST_F(StoredFiles, AFifoInPlaceOfAStoredFileIsLeftAlone)
 {
     struct Case {
