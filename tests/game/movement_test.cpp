@@ -206,6 +206,41 @@ TEST_F(GameTest, TailBiteShrinksWithoutFreeingTheCellUnderTheHead)
     EXPECT_EQ(message, MSG_TAIL_BITE);
 }
 
+// A long snake shows the share a bite takes, which the start length hides
+// in a short one: half of it goes at once.
+TEST_F(GameTest, TailBiteTakesHalfOfALongSnake)
+{
+    struct Case {
+        int width, height;   // the ring of cells the snake lies in
+        int length, after;
+    };
+    for (const Case &c : {Case{4, 4, 12, 6}, Case{6, 6, 20, 10}, Case{6, 7, 22, 11}}) {
+        startGame(MODE_DELUXE);
+        // Head at the ring's bottom right corner, heading left into the tail
+        // beside it; the body runs up, left, down and right along the ring.
+        const int left = 5, top = 5, right = left + c.width - 1, bottom = top + c.height - 1;
+        Cells ring;
+        for (int y = bottom; y > top; --y)
+            ring.push_back({right, y});
+        for (int x = right; x > left; --x)
+            ring.push_back({x, top});
+        for (int y = top; y < bottom; ++y)
+            ring.push_back({left, y});
+        for (int x = left; x < right; ++x)
+            ring.push_back({x, bottom});
+        SCOPED_TRACE(std::to_string(c.length) + " segments");
+        ASSERT_EQ(static_cast<int>(ring.size()), c.length);
+        layChain(ring);
+        nextDirection = direction = DIR_LEFT;
+        const unsigned before = score;
+        ASSERT_TRUE(moveSnake());
+        ASSERT_EQ(message, MSG_TAIL_BITE);
+        EXPECT_EQ(score - before, unsigned(c.length));
+        EXPECT_EQ(snakeLength, c.after);
+        EXPECT_EQ(checkInvariants(), "");
+    }
+}
+
 TEST_F(GameTest, ReversalAcrossTheEdgeLeadsAwayFromTheNeighbour)
 {
     startGame(MODE_DELUXE, 0, false);
