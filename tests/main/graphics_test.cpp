@@ -475,6 +475,10 @@ TEST(DatafileWalk, ObjectsTheLibraryWouldMisreadAreRefused) {
         {"a sprite with a byte after its last row", datafile({spriteObject(24, 3, {{3}}, 1)}), false},
         {"a colour font", datafile({fontObject(0, 1, false, 32, 34, 5, 2)}), true},
         {"a mono font nine pixels wide", datafile({fontObject(0, 1, true, 32, 34, 9, 2)}), true},
+        // The library takes last + 1 as a range's end: one character is a whole range.
+        {"a font of one character", datafile({fontObject(0, 1, false, 65, 65, 5, 2)}), true},
+        {"a font whose last character comes before its first", datafile({fontObject(0, 1, false, 66, 65, 5, 2)}),
+         false},
         {"a font of another format", datafile({fontObject(1, 1, false, 32, 34, 5, 2)}), false},
         {"a font of no ranges", datafile({object("FONT", {0, 0, 0, 0})}), false},
         {"a font of 65536 glyphs", datafile({fontObject(0, 1, false, 0, 65535, 1, 1)}), true},
