@@ -6,7 +6,9 @@
 #include <timeutil.h>
 
 #include <cstring>
+#include <map>
 #include <string>
+#include <tuple>
 
 HiscoreList* hiscoreLists = nullptr;
 
@@ -26,16 +28,30 @@ HiscoreList* lastList(HiscoreList* head)
     return head;
 }
 
+using ListKey = std::tuple<int, int, bool, int, int>;
+
+ListKey keyOf(const HiscoreList& l) { return ListKey(l.modeId, l.arenaSize, l.borders, l.lives, l.speed); }
+
 // Every list of `src` merged into the list of the same key in the chain at
-// `*dst`, which gets a new list for a key it lacks.
+// `*dst`, which gets a new list for a key it lacks. The lists of `*dst` are
+// looked up by key, the first of a key as findHiscoreList finds it, and new
+// ones go after the last: walking the chain for each list would make a merge
+// of two big files take minutes.
 void mergeChainInto(HiscoreList** dst, const HiscoreList* src)
 {
+    std::map<ListKey, HiscoreList*> byKey;
+    HiscoreList* last = nullptr;
+    for (HiscoreList* d = *dst; d; d = d->next) {
+        byKey.emplace(keyOf(*d), d);
+        last = d;
+    }
     for (const HiscoreList* s = src; s; s = s->next) {
-        HiscoreList* d = findHiscoreList(s->modeId, s->arenaSize, s->borders, s->lives, s->speed, *dst);
+        HiscoreList*& d = byKey[keyOf(*s)];
         if (!d) {
-            d = addHiscoreList(s->modeId, s->arenaSize, s->borders, s->lives, s->speed, *dst);
+            d = addHiscoreList(s->modeId, s->arenaSize, s->borders, s->lives, s->speed, last);
             if (!*dst)
                 *dst = d;
+            last = d;
         }
         mergeHiscoreList(d, s);
     }
