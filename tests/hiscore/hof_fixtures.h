@@ -95,10 +95,18 @@ inline HiscoreList* copyChain(const HiscoreList* l)
 // A private folder for one test's files, removed with it.
 using TempDir = testsupport::TempDir;
 
+// In one read: some files of the tests hold tens of megabytes.
 inline std::vector<unsigned char> readBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? std::streamoff(in.tellg()) : -1;
+    if (size < 0)
+        return {};
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 inline void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes)

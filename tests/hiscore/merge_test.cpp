@@ -31,6 +31,30 @@ protected:
         return l;
     }
 
+    // `count` empty lists of the keys numbered `firstKey` on (the number as
+    // the mode, and past 65,535 other lives), stored as the game's reader
+    // takes them but without the packer's compression, which would take half
+    // a minute for 65,535 lists.
+    static void writeLists(const std::string& path, std::size_t firstKey, std::size_t count)
+    {
+        HiscoreList* head = nullptr;
+        HiscoreList** tail = &head;
+        for (std::size_t k = firstKey; k < firstKey + count; ++k) {
+            *tail = addHiscoreList(int(k & 0xFFFF), 0, false, k >> 16 ? 1 : 3, 2, nullptr);
+            tail = &(*tail)->next;
+        }
+        std::vector<unsigned char> bytes;
+        const bool fits = serializeHiscores(head, 0, bytes);
+        freeHiscoreLists(head);
+        ASSERT_TRUE(fits);
+        packfile_password(getDataPassword('h'));
+        PACKFILE* f = pack_fopen(path.c_str(), F_WRITE_NOPACK);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(pack_fwrite(bytes.data(), long(bytes.size()), f), long(bytes.size()));
+        pack_fclose(f);
+        packfile_password(nullptr);
+    }
+
     int merge(const std::string& a, const std::string& b)
     {
         const int code = mergeHiscoreFiles(a.c_str(), b.c_str());
@@ -122,6 +146,26 @@ TEST_F(MergeFiles, AFileMergedWithItselfKeepsItsLists)
     EXPECT_TRUE(sameChain(a, keep));
     freeHiscoreLists(a);
     freeHiscoreLists(keep);
+}
+
+// The file's count has 16 bits: a merge that comes to 65,535 lists goes on
+// to write them, and one more is refused. The first file cannot be replaced
+// here, so that the test need not wait for the packer to squeeze both.
+TEST_F(MergeFiles, AsManyListsAsTheCountCanSayAreWrittenAndOneMoreIsRefused)
+{
+    writeLists(dir.file("a.dat"), 0, HISCORE_MAX_LISTS - 1);
+    const std::vector<unsigned char> a = readBytes(dir.file("a.dat"));
+    struct Case { std::size_t lists2; int code; };
+    for (const Case& c : {Case{1, MERGE_WRITE_FAILED_1}, Case{2, MERGE_TOO_MANY_LISTS}}) {
+        SCOPED_TRACE(std::to_string(HISCORE_MAX_LISTS - 1) + " lists and " + std::to_string(c.lists2) + " more");
+        writeLists(dir.file("b.dat"), HISCORE_MAX_LISTS - 1, c.lists2);
+        const std::vector<unsigned char> b = readBytes(dir.file("b.dat"));
+        savetest::takeTemporaryNames(dir.file("a.dat"));
+        EXPECT_EQ(merge(dir.file("a.dat"), dir.file("b.dat")), c.code);
+        savetest::freeTemporaryNames(dir.file("a.dat"));
+        EXPECT_TRUE(readBytes(dir.file("a.dat")) == a);
+        EXPECT_EQ(readBytes(dir.file("b.dat")), b);
+    }
 }
 
 // Every way a merge can fail, and neither file changed by it.
