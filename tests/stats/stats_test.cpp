@@ -4,6 +4,7 @@
 
 #include "save_failures.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -309,4 +310,74 @@ TEST_F(StatisticsTest, TwoLinesAtTheBottomOfTheMenuScreen) {
     screenBitmap = nullptr;
     unload_datafile(fontdat);
     fontdat = nullptr;
+}
+
+namespace {
+
+// The statistics drawn with the game's fonts, to read the bottom line's two
+// times from.
+class StatisticsTimes : public StatisticsTest {
+protected:
+    void SetUp() override {
+        StatisticsTest::SetUp();
+        const std::string fonts = std::string(TARNIX_RUNTIME_DIR) + "/data/fonts.dat";
+        if (!fileExists(fonts)) GTEST_SKIP() << "the media are not built";
+        set_color_depth(32);
+        packfile_password(getDataPassword('f'));
+        fontdat = load_datafile(fonts.c_str());
+        packfile_password(nullptr);
+        ASSERT_NE(fontdat, nullptr);
+        screenBitmap = create_bitmap_ex(32, 640, 480);
+    }
+    void TearDown() override {
+        if (screenBitmap) destroy_bitmap(screenBitmap);
+        screenBitmap = nullptr;
+        if (fontdat) unload_datafile(fontdat);
+        fontdat = nullptr;
+    }
+    // The pixels of the field that starts `x` pixels into the bottom line,
+    // wide enough for "00:00:00" and its shadow.
+    std::vector<int> field(int x) const {
+        const FONT* f = static_cast<const FONT*>(fontdat[FONT_TEXT].dat);
+        std::vector<int> pixels;
+        for (int y = screenBitmap->h - 16; y <= screenBitmap->h - 16 + text_height(f); ++y)
+            for (int dx = 0; dx <= text_length(f, "00:00:00"); ++dx) pixels.push_back(getpixel(screenBitmap, x + dx, y));
+        return pixels;
+    }
+    int textWidth(const char* s) const { return text_length(static_cast<const FONT*>(fontdat[FONT_TEXT].dat), s); }
+};
+
+}  // namespace
+
+// Where the average game is as long as the longest, the two fields show the
+// same: the same time in hours, minutes and seconds, or "N/A" in both.
+TEST_F(StatisticsTimes, AnAverageAsLongAsTheLongestGameShowsTheSameTime) {
+    struct Case {
+        unsigned games, hours;
+        int minutes, seconds;
+        unsigned longest;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0},           // N/A
+        {1, 1, 6, 40, 4000},       // 01:06:40
+        {2, 2, 13, 20, 4000},
+        {1, 0, 59, 59, 3599},      // 00:59:59
+        {25, 100, 0, 0, 14400},    // 04:00:00, the fields a digit further right
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.games) + " games, longest " + std::to_string(c.longest) + " s");
+        std::strcpy(statistics.sinceDate, "03.02.2003");
+        statistics.gamesPlayed = c.games;
+        statistics.hours = c.hours;
+        statistics.minutes = c.minutes;
+        statistics.seconds = c.seconds;
+        statistics.longestGame = c.longest;
+        clear_to_color(screenBitmap, makecol32(0, 0, 80));
+        drawStatistics();
+        const int shift = c.hours > 99 ? textWidth("0") : 0;
+        const std::vector<int> average = field(textWidth("time: 00:00:00 average: ") + shift);
+        const std::vector<int> longest = field(textWidth("time: 00:00:00 average: 00:00:00 max: ") + shift);
+        EXPECT_TRUE(average == longest);
+        EXPECT_NE(std::count(average.begin(), average.end(), makecol32(0, 0, 80)), long(average.size()));
+    }
 }
