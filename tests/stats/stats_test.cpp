@@ -264,59 +264,8 @@ int rowsDrawn(BITMAP* b, int top, int bottom, int background) {
     return rows;
 }
 
-}  // namespace
-
-TEST_F(StatisticsTest, TwoLinesAtTheBottomOfTheMenuScreen) {
-    const std::string fonts = std::string(TARNIX_RUNTIME_DIR) + "/data/fonts.dat";
-    if (!fileExists(fonts)) GTEST_SKIP() << "the media are not built";
-    set_color_depth(32);
-    packfile_password(getDataPassword('f'));
-    fontdat = load_datafile(fonts.c_str());
-    packfile_password(nullptr);
-    ASSERT_NE(fontdat, nullptr);
-    screenBitmap = create_bitmap_ex(32, 640, 480);
-    std::strcpy(statistics.sinceDate, "03.02.2003");
-    statistics.gamesPlayed = 0;
-    statistics.hours = 0;
-    statistics.minutes = statistics.seconds = 0;
-    statistics.longestGame = 0;
-    const int background = makecol32(0, 0, 80);
-    clear_to_color(screenBitmap, background);
-    drawStatistics();
-    EXPECT_EQ(rowsDrawn(screenBitmap, 0, 440, background), 0);
-    EXPECT_GT(rowsDrawn(screenBitmap, 440, 464, background), 0);
-    EXPECT_GT(rowsDrawn(screenBitmap, 464, 480, background), 0);
-
-    // With 100 hours the average and max move right by one digit.
-    auto rightmost = [&] {
-        for (int x = 639; x >= 0; --x)
-            for (int y = 464; y < 480; ++y)
-                if (getpixel(screenBitmap, x, y) != background) return x;
-        return -1;
-    };
-    statistics.gamesPlayed = 3;
-    statistics.hours = 99;
-    statistics.longestGame = 4000;
-    clear_to_color(screenBitmap, background);
-    drawStatistics();
-    const int before = rightmost();
-    statistics.hours = 100;
-    clear_to_color(screenBitmap, background);
-    drawStatistics();
-    EXPECT_EQ(rightmost() - before,
-              text_length(static_cast<FONT*>(fontdat[FONT_TEXT].dat), "0"));
-
-    destroy_bitmap(screenBitmap);
-    screenBitmap = nullptr;
-    unload_datafile(fontdat);
-    fontdat = nullptr;
-}
-
-namespace {
-
-// The statistics drawn with the game's fonts, to read the bottom line's two
-// times from.
-class StatisticsTimes : public StatisticsTest {
+// The statistics drawn with the game's fonts into a screen of 640 x 480.
+class StatisticsOnScreen : public StatisticsTest {
 protected:
     void SetUp() override {
         StatisticsTest::SetUp();
@@ -349,9 +298,42 @@ protected:
 
 }  // namespace
 
+TEST_F(StatisticsOnScreen, TwoLinesAtTheBottomOfTheMenuScreen) {
+    std::strcpy(statistics.sinceDate, "03.02.2003");
+    statistics.gamesPlayed = 0;
+    statistics.hours = 0;
+    statistics.minutes = statistics.seconds = 0;
+    statistics.longestGame = 0;
+    const int background = makecol32(0, 0, 80);
+    clear_to_color(screenBitmap, background);
+    drawStatistics();
+    EXPECT_EQ(rowsDrawn(screenBitmap, 0, 440, background), 0);
+    EXPECT_GT(rowsDrawn(screenBitmap, 440, 464, background), 0);
+    EXPECT_GT(rowsDrawn(screenBitmap, 464, 480, background), 0);
+
+    // With 100 hours the average and max move right by one digit.
+    auto rightmost = [&] {
+        for (int x = 639; x >= 0; --x)
+            for (int y = 464; y < 480; ++y)
+                if (getpixel(screenBitmap, x, y) != background) return x;
+        return -1;
+    };
+    statistics.gamesPlayed = 3;
+    statistics.hours = 99;
+    statistics.longestGame = 4000;
+    clear_to_color(screenBitmap, background);
+    drawStatistics();
+    const int before = rightmost();
+    statistics.hours = 100;
+    clear_to_color(screenBitmap, background);
+    drawStatistics();
+    EXPECT_EQ(rightmost() - before,
+              text_length(static_cast<FONT*>(fontdat[FONT_TEXT].dat), "0"));
+}
+
 // Where the average game is as long as the longest, the two fields show the
 // same: the same time in hours, minutes and seconds, or "N/A" in both.
-TEST_F(StatisticsTimes, AnAverageAsLongAsTheLongestGameShowsTheSameTime) {
+TEST_F(StatisticsOnScreen, AnAverageAsLongAsTheLongestGameShowsTheSameTime) {
     struct Case {
         unsigned games, hours;
         int minutes, seconds;
