@@ -136,14 +136,22 @@ TEST_F(StatisticsTest, OtherVersionsAndCutShortFilesCountAsMissing) {
 }
 
 TEST_F(StatisticsTest, DamagedFileGivesAWellFormedDateAndClock) {
-    Bytes b = version3("0123456789ABCDEF", 5, 1, 125, 61, 9);  // 11 date bytes, no NUL
-    writePacked(statsFile(), b);
-    loadStatistics();
-    EXPECT_EQ(std::strlen(statistics.sinceDate), 10u);
-    // 1:125:61 is 3:06:01 on the clock.
-    EXPECT_EQ(statistics.hours, 3u);
-    EXPECT_EQ(statistics.minutes, 6);
-    EXPECT_EQ(statistics.seconds, 1);
+    struct Case {
+        int hours, minutes, seconds;
+        unsigned wantHours;
+        int wantMinutes, wantSeconds;
+    };
+    // 1:125:61 is 3:06:01 on the clock, 0:119:120 is 2:01:00.
+    for (const Case& c : {Case{1, 125, 61, 3, 6, 1}, Case{0, 119, 120, 2, 1, 0}}) {
+        SCOPED_TRACE(std::to_string(c.hours) + ":" + std::to_string(c.minutes) + ":" + std::to_string(c.seconds));
+        Bytes b = version3("0123456789ABCDEF", 5, c.hours, c.minutes, c.seconds, 9);  // 11 date bytes, no NUL
+        writePacked(statsFile(), b);
+        loadStatistics();
+        EXPECT_EQ(std::strlen(statistics.sinceDate), 10u);
+        EXPECT_EQ(statistics.hours, c.wantHours);
+        EXPECT_EQ(statistics.minutes, c.wantMinutes);
+        EXPECT_EQ(statistics.seconds, c.wantSeconds);
+    }
 }
 
 TEST_F(StatisticsTest, CountersAbove16BitsAreSavedAsTheLargestValueNotWrapped) {
