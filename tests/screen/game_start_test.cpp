@@ -6,12 +6,12 @@
 
 #include "game/layout.h"
 #include "game/modes.h"
-#include "game/records.h"
 #include "main/datafiles.h"
 #include "main/settings.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
