@@ -368,6 +368,7 @@ TEST_P(OptionsStep, ChangesOrRefusesWithTheSoundFromTheArrowsSide)
     openMenu(MenuId::Options);
     menuItem = c.item;
     fields[c.item].set(c.before);
+    set_volume(settings.sfxVolume, settings.midiVolume);
     playedSounds.clear();
 
     changeOption(c.right);
@@ -375,6 +376,11 @@ TEST_P(OptionsStep, ChangesOrRefusesWithTheSoundFromTheArrowsSide)
     EXPECT_EQ(fields[c.item].get(), c.after);
     EXPECT_EQ(playedSounds, sound(c.sample, c.right ? 160 : 96));
     EXPECT_STREQ(optionValueText(c.item), c.shown);
+    // Each volume reaches the library's own at once, and only its own.
+    int sfx = -1, music = -1;
+    get_volume(&sfx, &music);
+    EXPECT_EQ(sfx, settings.sfxVolume);
+    EXPECT_EQ(music, settings.midiVolume);
     num_joysticks = 0;
 }
 
