@@ -201,6 +201,29 @@ TEST_F(OptionsMenu, StepsASettingAndComesBackFromTheControlsMenuOnItsItem)
     EXPECT_EQ(playedSounds, expected);
 }
 
+// Back from the controls menu the options menu is whole again: Down reaches
+// "Return to Main Menu" past "Use Defaults", and Enter there leaves.
+TEST_F(OptionsMenu, AfterTheControlsMenuDownReachesTheLastItems)
+{
+    joystickInstalled = 0;
+    soundInstalled = false;
+    midiInstalled = false;
+    std::vector<KeyStep> steps = {{}};
+    // Up from "Steering:" past the disabled "Controller:" to "Return to Main
+    // Menu", up to "Set Control Keys", into the controls menu and out; then
+    // Down twice.
+    for (int k : {KEY_UP, KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_DOWN, KEY_DOWN, KEY_ENTER}) {
+        steps.push_back({{k}});
+        steps.push_back({});
+    }
+    startKeyScript(steps);
+    optionsMenu();
+    EXPECT_EQ(menuItem, OPTIONS_ITEM_RETURN);
+    const Sounds expected = {{SFX_EAT, 128},    {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128},
+                             {SFX_SELECT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128}};
+    EXPECT_EQ(playedSounds, expected);
+}
+
 // ---- Name entry -------------------------------------------------------------------
 
 class NameEntry : public ScriptedScreen {
