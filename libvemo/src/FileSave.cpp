@@ -123,8 +123,7 @@ bool FileSave::prepare()
         if (made == platform::NewFile::NotAllowed && facts.exists) {
             logWarning("No new file may be made beside " + shown_ + "; it is written in place.");
             inPlace_ = true;
-            prepared_ = true;
-            return true;
+            return prepareInPlace();
         }
         if (made != platform::NewFile::Created)
             break;
@@ -161,6 +160,28 @@ bool FileSave::commit()
     return false;
 }
 
+bool FileSave::prepareInPlace()
+{
+    // The new file is made and proved in memory, where a kill loses
+    // nothing, so that the old file only has to stand one write of bytes
+    // that are ready.
+    const platform::MemoryFile memory;
+    std::string why = memory.error();
+    if (memory.made()) {
+        if (!write_(memory.path()))
+            why = "the write failed";
+        else if (!check_(memory.path()))
+            why = "it did not read back as written";
+        else if (platform::readRegularFile(memory.path(), ready_, why)) {
+            prepared_ = true;
+            return true;
+        }
+    }
+    ready_.clear();
+    logError(shown_ + " was not written whole (" + why + "); the old file is kept.");
+    return false;
+}
+
 bool FileSave::commitInPlace()
 {
     // There is no second file to fall back on: keep the old bytes at hand
@@ -171,10 +192,13 @@ bool FileSave::commitInPlace()
         logError("Not replacing " + shown_ + ": " + why + ".");
         return false;
     }
-    if (write_(file_) && provedWhole(file_, check_, why))
-        return true;
-    if (why.empty())
-        why = "the write failed";
+    std::vector<unsigned char> back;
+    if (platform::writeFileInPlace(file_, ready_, why)) {
+        if (platform::readRegularFile(file_, back, why) && back == ready_)
+            return true;
+        if (why.empty())
+            why = "it did not read back as written";
+    }
     std::string restoreWhy;
     if (platform::writeFileInPlace(file_, old, restoreWhy))
         logError(shown_ + " was not written whole (" + why + "); its old content was written back.");

@@ -4,6 +4,7 @@
 // written file is flushed and read back before it may replace anything.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vemo {
 
@@ -24,11 +25,12 @@ public:
 
     // Writes and proves the new content in a new file beside the target
     // (or, where the folder allows no new file but the target may be
-    // written, only checks that it may: with a Warning line). Nothing of the
-    // target changes. False, with an Error line, when the save cannot go on.
+    // written, in memory: with a Warning line). Nothing of the target
+    // changes. False, with an Error line, when the save cannot go on.
     bool prepare();
-    // Puts the new content in place, keeping the old file's mode. False,
-    // with an Error line, when the target keeps its old content.
+    // Puts the new content in place, keeping the old file's mode: by a
+    // rename, or by one write over the old file of bytes made in prepare.
+    // False, with an Error line, when the target keeps its old content.
     bool commit();
 
     // The names a new file beside `file` may take, tried in order: ".tmp",
@@ -41,6 +43,7 @@ public:
     const std::string& file() const { return file_; }
 
 private:
+    bool prepareInPlace();
     bool commitInPlace();
     void discard();
 
@@ -49,6 +52,7 @@ private:
     Writer write_;
     Checker check_;
     std::string temporary_;
+    std::vector<unsigned char> ready_;   // the new content of a save in place
     bool inPlace_ = false;
     bool existed_ = false;
     unsigned mode_ = 0;

@@ -1,6 +1,7 @@
 // What the file system says about a file, and the few calls a safe save
 // needs: exclusive creation, flushing to the disk, modes and renames.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,7 +158,9 @@ bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes,
 
 bool writeFileInPlace(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error)
 {
-    const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+    // No O_TRUNC: cutting the file first would lose the old bytes for as
+    // long as the new ones take to write, not for one call.
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = errorText(errno);
         return false;
@@ -175,6 +178,10 @@ bool writeFileInPlace(const std::string& path, const std::vector<unsigned char>&
             done += std::size_t(n);
         }
     }
+    if (ok && ftruncate(fd, off_t(bytes.size())) != 0) {
+        error = errorText(errno);
+        ok = false;
+    }
     if (ok && fsync(fd) != 0) {
         error = errorText(errno);
         ok = false;
@@ -184,6 +191,29 @@ bool writeFileInPlace(const std::string& path, const std::vector<unsigned char>&
         ok = false;
     }
     return ok;
+}
+
+MemoryFile::MemoryFile()
+{
+    fd_ = memfd_create("tarnix-save", MFD_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = errorText(errno);
+        return;
+    }
+    // Opening this name opens the memory file anew, with its own offset.
+    path_ = "/proc/self/fd/" + std::to_string(fd_);
+    if (access(path_.c_str(), R_OK | W_OK) != 0) {
+        error_ = "no memory file can be opened by name (" + errorText(errno) + ")";
+        close(fd_);
+        fd_ = -1;
+        path_.clear();
+    }
+}
+
+MemoryFile::~MemoryFile()
+{
+    if (fd_ >= 0)
+        close(fd_);
 }
 
 }  // namespace platform

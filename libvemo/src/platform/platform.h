@@ -72,8 +72,29 @@ bool removeFile(const std::string& path);
 // The whole content of a regular file; anything else (a FIFO, a device) is
 // refused without waiting on it.
 bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
-// Overwrites an existing file with `bytes` and flushes it to the disk.
+// Overwrites an existing file with `bytes` and flushes it to the disk. The
+// old bytes are written over from the start and the file is only then cut
+// to the new length, so it is never shorter than both.
 bool writeFileInPlace(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);
+
+// A file that lives in memory only and goes with the process however it
+// ends, opened by its path like any file on the disk.
+class MemoryFile {
+public:
+    MemoryFile();
+    ~MemoryFile();
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
+    // False (and `error` says why) when the system gave none.
+    bool made() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+    const std::string& error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+    std::string error_;
+};
 
 }  // namespace platform
 }  // namespace vemo
