@@ -114,6 +114,11 @@ bool FileSave::prepare()
         }
     }
 
+    // What saves of this file left when they were killed is no one's any
+    // more; left there, it would take the names until no save could start.
+    for (int i = 1; i <= TEMPORARY_NAMES; ++i)
+        platform::removeFileOrLink(temporaryName(file_, i));
+
     std::string why;
     for (int i = 1; i <= TEMPORARY_NAMES; ++i) {
         const std::string name = temporaryName(file_, i);

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <cstddef>
 #include <string>
@@ -209,6 +212,45 @@ TEST_F(MergeFiles, EachFailureHasItsCodeAndChangesNeitherFile)
         EXPECT_TRUE(savetest::noTemporaryFileLeft(dir.file("good1.dat")));
         EXPECT_TRUE(savetest::noTemporaryFileLeft(dir.file("good2.dat")));
     }
+}
+
+// A save that was killed leaves its new file behind under a temporary name;
+// killed saves must never add up to saves that cannot start at all.
+TEST_F(MergeFiles, LeftoversOfKilledSavesGiveWayToTheNextSave)
+{
+    saveOwn(fullList(0, 0, false, 3, 2, 1000), dir.file("a.dat"));
+    saveOwn(fullList(1, 0, false, 3, 2, 2000), dir.file("b.dat"));
+    const std::vector<unsigned char> elsewhere = {'n', 'o', 't', ' ', 'o', 'u', 'r', 's'};
+    writeBytes(dir.file("elsewhere"), elsewhere);
+    // Every temporary name of both files is taken, as 99 kills would leave them.
+    for (const char* file : {"a.dat", "b.dat"}) {
+        for (int i = 1; i <= vemo::FileSave::TEMPORARY_NAMES; ++i)
+            writeBytes(vemo::FileSave::temporaryName(dir.file(file), i), {'c', 'u', 't'});
+    }
+    // Among a.dat's: a link to a file that is not the save's, a dangling
+    // link, and a folder (none of our saves makes one: it is left alone).
+    const std::string link = vemo::FileSave::temporaryName(dir.file("a.dat"), 2);
+    const std::string dangling = vemo::FileSave::temporaryName(dir.file("a.dat"), 5);
+    const std::string folder = vemo::FileSave::temporaryName(dir.file("a.dat"), 1);
+    for (const std::string& name : {link, dangling, folder})
+        std::remove(name.c_str());
+    ASSERT_EQ(symlink(dir.file("elsewhere").c_str(), link.c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("nothing").c_str(), dangling.c_str()), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    writeBytes(folder + "/inside", {'k', 'e', 'p', 't'});
+
+    ASSERT_EQ(merge(dir.file("a.dat"), dir.file("b.dat")), 0);
+    for (const char* file : {"a.dat", "b.dat"}) {
+        HiscoreList* lists = load(dir.file(file));
+        EXPECT_EQ(chainLength(lists), 2) << file;
+        freeHiscoreLists(lists);
+    }
+    EXPECT_EQ(readBytes(dir.file("elsewhere")), elsewhere);
+    EXPECT_EQ(readBytes(folder + "/inside"), (std::vector<unsigned char>{'k', 'e', 'p', 't'}));
+    std::remove((folder + "/inside").c_str());
+    EXPECT_EQ(rmdir(folder.c_str()), 0) << "the folder did not stay a folder";
+    EXPECT_TRUE(savetest::noTemporaryFileLeft(dir.file("a.dat")));
+    EXPECT_TRUE(savetest::noTemporaryFileLeft(dir.file("b.dat")));
 }
 
 } // namespace

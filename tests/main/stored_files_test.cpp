@@ -214,9 +214,11 @@ TEST_F(StoredFiles, NoSaveReplacesAFileItMustNotOrCannotWriteWhole)
          [](const std::string& file) { ASSERT_EQ(symlink("/dev/full", (file + ".tmp").c_str()), 0); }, -1,
          Outcome::New, nullptr,
          [](const std::string& file) {
-             EXPECT_TRUE(isLinkTo(file + ".tmp", "/dev/full"));
+             // The link is a leftover name of ours and goes; what it points to stays.
+             EXPECT_FALSE(isLinkTo(file + ".tmp", "/dev/full"));
              EXPECT_FALSE(isLinkTo(file, "/dev/full"));
-             unlink((file + ".tmp").c_str());
+             struct stat st;
+             EXPECT_TRUE(stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode));
          }},
         {"mode 000", true, false, [](const std::string& file) { chmodOrFail(file, 0); }, -1, Outcome::Kept,
          ": it may not be read.", nullptr},

@@ -123,6 +123,13 @@ bool renameFile(const std::string& from, const std::string& to, std::string& err
 
 bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
+void removeFileOrLink(const std::string& path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+        unlink(path.c_str());
+}
+
 bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error)
 {
     // Without O_NONBLOCK a FIFO would hold the open until a writer came.

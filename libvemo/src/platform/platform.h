@@ -69,6 +69,9 @@ bool flushToDisk(const std::string& path, std::string& error);
 bool setFileMode(const std::string& path, unsigned mode, std::string& error);
 bool renameFile(const std::string& from, const std::string& to, std::string& error);
 bool removeFile(const std::string& path);
+// Removes the name `path` when it is a regular file or a symbolic link (the
+// link itself, never what it points to); a folder or anything else stays.
+void removeFileOrLink(const std::string& path);
 // The whole content of a regular file; anything else (a FIFO, a device) is
 // refused without waiting on it.
 bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
