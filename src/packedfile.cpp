@@ -180,6 +180,9 @@ PackedFileSave::PackedFileSave(const std::string& path, const std::string& shown
           [&bytes, passwordSelector](const std::string& p) { return writePackedFile(p, bytes, passwordSelector); },
           [&bytes, passwordSelector](const std::string& p) { return packedFileHolds(p, bytes, passwordSelector); })
 {
+    // Each of the game's packed files says in one line of its own that it
+    // could not be opened for writing.
+    leaveUnwritableToCaller();
 }
 
 bool savePackedFile(const std::string& path, const std::string& shownName, const std::vector<unsigned char>& bytes,

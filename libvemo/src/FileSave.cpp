@@ -106,10 +106,12 @@ bool FileSave::prepare()
             why = "it may not be read";
         else if (!facts.writable)
             why = "it may not be written";
-        else if (isLeftAlone(facts))
-            why = "it was not read whole and could not be kept aside";
-        if (!why.empty()) {
-            logError("Not replacing " + shown_ + ": " + why + ".");
+        if (!why.empty())
+            return refuseUnwritable("Not replacing " + shown_ + ": " + why + ".");
+        // A file that could be written, but whose content this run only
+        // partly knows: that is for the player to hear of, whoever saves.
+        if (isLeftAlone(facts)) {
+            logError("Not replacing " + shown_ + ": it was not read whole and could not be kept aside.");
             return false;
         }
     }
@@ -120,9 +122,10 @@ bool FileSave::prepare()
         platform::removeFileOrLink(temporaryName(file_, i));
 
     std::string why;
+    platform::NewFile made = platform::NewFile::NameTaken;
     for (int i = 1; i <= TEMPORARY_NAMES; ++i) {
         const std::string name = temporaryName(file_, i);
-        const platform::NewFile made = platform::createNewFile(name, why);
+        made = platform::createNewFile(name, why);
         if (made == platform::NewFile::NameTaken)
             continue;
         if (made == platform::NewFile::NotAllowed && facts.exists) {
@@ -144,7 +147,18 @@ bool FileSave::prepare()
         logError(shown_ + " was not written whole (" + why + "); the old file is kept.");
         return false;
     }
-    logError("Unable to make a new file beside " + shown_ + " (" + why + ").");
+    // No file where the folder takes none: it cannot be opened for writing.
+    const std::string line = "Unable to make a new file beside " + shown_ + " (" + why + ").";
+    if (made == platform::NewFile::NotAllowed)
+        return refuseUnwritable(line);
+    logError(line);
+    return false;
+}
+
+bool FileSave::refuseUnwritable(const std::string& line)
+{
+    if (!callerReportsUnwritable_)
+        logError(line);
     return false;
 }
 

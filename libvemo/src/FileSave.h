@@ -23,6 +23,11 @@ public:
     FileSave(const FileSave&) = delete;
     FileSave& operator=(const FileSave&) = delete;
 
+    // The caller has its own one line for a target that cannot be opened
+    // for writing (one that may not be written, read or looked at, or is
+    // missing where no file may be made): the save then logs none for it.
+    void leaveUnwritableToCaller() { callerReportsUnwritable_ = true; }
+
     // Writes and proves the new content in a new file beside the target
     // (or, where the folder allows no new file but the target may be
     // written, in memory: with a Warning line). Nothing of the target
@@ -43,6 +48,8 @@ public:
     const std::string& file() const { return file_; }
 
 private:
+    // False, with `line` logged unless the caller reports it in its own words.
+    bool refuseUnwritable(const std::string& line);
     bool prepareInPlace();
     bool commitInPlace();
     void discard();
@@ -57,6 +64,7 @@ private:
     bool existed_ = false;
     unsigned mode_ = 0;
     bool prepared_ = false;
+    bool callerReportsUnwritable_ = false;
 };
 
 // prepare and commit in one.

@@ -44,6 +44,9 @@ struct Stored {
     std::function<void()> makeNew;   // the state the save under test writes
     std::function<void()> save;
     std::function<bool()> holdsNew;  // read back the game's own way
+    // The one Error line of a save that cannot open the file for writing;
+    // nullptr where the file's save tells more.
+    const char* cannotWrite;
 };
 
 int countLists(const HiscoreList* l)
@@ -75,7 +78,8 @@ const std::vector<Stored>& storedFiles()
              freeHiscoreLists(hiscoreLists);
              hiscoreLists = kept;
              return read;
-         }},
+         },
+         "Unable to open hiscores.dat for writing."},
         {"stats.dat", false,
          [] {
              std::memset(&statistics, 0, sizeof statistics);
@@ -87,7 +91,8 @@ const std::vector<Stored>& storedFiles()
          [] {
              loadStatistics();
              return statistics.gamesPlayed == 7;
-         }},
+         },
+         "Unable to open stats.dat for writing. Statistics not saved."},
         {"tarnix.cfg", true,
          [] { configFile.setString("Highscores", "Last Entry Name", "Old"); },
          [] { configFile.setString("Highscores", "Last Entry Name", "A much longer new name"); },
@@ -95,7 +100,8 @@ const std::vector<Stored>& storedFiles()
          [] {
              return readText(vemo::fixFileName("tarnix.cfg")).find("Last Entry Name = A much longer new name\n") !=
                     std::string::npos;
-         }},
+         },
+         nullptr},
     };
     return files;
 }
@@ -147,6 +153,19 @@ protected:
         char buffer[PATH_MAX];
         return realpath(path.c_str(), buffer) ? std::string(buffer) : path;
     }
+    // The texts of the Error lines written since the log held `from` lines.
+    static std::vector<std::string> errorLinesSince(std::size_t from)
+    {
+        const std::string mark = "Error---> ";
+        std::vector<std::string> errors;
+        const std::vector<std::string> lines = logLines();
+        for (std::size_t i = from; i < lines.size(); ++i) {
+            const std::string::size_type at = lines[i].find(mark);
+            if (at != std::string::npos)
+                errors.push_back(lines[i].substr(at + mark.size()));
+        }
+        return errors;
+    }
     static int errorLines()
     {
         int n = 0;
@@ -196,6 +215,7 @@ struct Case {
     Outcome outcome;
     const char* logLine;                               // nullptr: none asked for
     std::function<void(const std::string& file)> check;
+    bool cannotBeOpened = false;                       // for writing, whoever tries
 };
 
 void chmodOrFail(const std::string& path, unsigned mode) { ASSERT_EQ(chmod(path.c_str(), mode), 0) << path; }
@@ -221,9 +241,9 @@ TEST_F(StoredFiles, NoSaveReplacesAFileItMustNotOrCannotWriteWhole)
              EXPECT_TRUE(stat("/dev/full", &st) == 0 && S_ISCHR(st.st_mode));
          }},
         {"mode 000", true, false, [](const std::string& file) { chmodOrFail(file, 0); }, -1, Outcome::Kept,
-         ": it may not be read.", nullptr},
+         ": it may not be read.", nullptr, true},
         {"mode 444", true, false, [](const std::string& file) { chmodOrFail(file, 0444); }, -1, Outcome::Kept,
-         ": it may not be written.", nullptr},
+         ": it may not be written.", nullptr, true},
         {"a symbolic link", true, false,
          [](const std::string& file) {
              const std::string real = folderOf(file) + "/real";
@@ -280,6 +300,7 @@ TEST_F(StoredFiles, NoSaveReplacesAFileItMustNotOrCannotWriteWhole)
             const std::string before = readText(real);
             const unsigned mode = modeOf(real);
             const int errorsBefore = errorLines();
+            const std::size_t linesBefore = logLines().size();
             f.makeNew();
             const long limit = c.sizeLimit == 0 ? long(before.size()) : c.sizeLimit;
             const int code = savetest::runChild({c.asNobody, limit, 20}, [&] {
@@ -301,7 +322,9 @@ TEST_F(StoredFiles, NoSaveReplacesAFileItMustNotOrCannotWriteWhole)
             } else {
                 EXPECT_TRUE(f.holdsNew()) << "the new content was not saved";
             }
-            if (c.logLine) {
+            if (c.cannotBeOpened && f.cannotWrite) {
+                EXPECT_EQ(errorLinesSince(linesBefore), std::vector<std::string>{f.cannotWrite});
+            } else if (c.logLine) {
                 bool found = false;
                 for (const std::string& line : logLines())
                     found = found || line.find(c.logLine) != std::string::npos;
@@ -460,6 +483,8 @@ TEST_F(StoredFiles, AFileThatCannotBeReadNorKeptAsideIsLeftAsItIs)
         chmod(folder.c_str(), 0755);
         const std::vector<std::string> lines = logSince(from);
         EXPECT_TRUE(hasLine(lines, std::string("Warning-> ") + c.warning));
+        EXPECT_TRUE(hasLine(lines, std::string("Error---> Not replacing ") + c.name +
+                                       ": it was not read whole and could not be kept aside."));
         EXPECT_EQ(readText(file), before) << "the file was written over";
         EXPECT_FALSE(fileExists(file + ".unreadable"));
         EXPECT_TRUE(savetest::noTemporaryFileLeft(file));
@@ -500,6 +525,30 @@ TEST_F(StoredFiles, AFileKeptAsideHasTheModeOfTheFileItKeeps)
             EXPECT_EQ(readText(file + ".unreadable"), c.content);
             EXPECT_EQ(modeOf(file + ".unreadable"), mode);
         }
+    }
+}
+
+TEST_F(StoredFiles, AMissingFileWhereNoFileMayBeMadeGetsItsOneErrorLine)
+{
+    if (!savetest::canDropRoot())
+        GTEST_SKIP() << "no user without root's rights to run as";
+    for (const Stored& f : storedFiles()) {
+        if (!f.cannotWrite)
+            continue;
+        SCOPED_TRACE(f.name);
+        const std::string folder = game.path() + "/" + f.name + "-folder";
+        ASSERT_EQ(mkdir(folder.c_str(), 0555), 0);
+        savetest::giveToChild(folder);
+        useFolder(folder);
+        f.makeOld();
+        const std::size_t from = logLines().size();
+        EXPECT_EQ(savetest::runChild({true, -1, 20}, [&] {
+                      f.save();
+                      return 0;
+                  }),
+                  0);
+        EXPECT_EQ(errorLinesSince(from), std::vector<std::string>{f.cannotWrite});
+        EXPECT_FALSE(fileExists(inGame(f.name)));
     }
 }
 
