@@ -1,5 +1,6 @@
 #include "FileSave.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -68,11 +69,27 @@ bool putAside(const std::string& path, const std::string& made, Aside how)
     return done;
 }
 
+// The saves under way. A name of ours that one of them writes is no
+// leftover: the second file of a merge may well be called "x.dat.tmp".
+// Never destroyed: a store that saves when it is destroyed at exit may
+// outlive any static of this file.
+std::vector<const FileSave*>& liveSaves = *new std::vector<const FileSave*>;
+
+bool isSavedNow(const std::string& name)
+{
+    for (const FileSave* save : liveSaves) {
+        if (save->file() == name || platform::sameFile(save->file(), name))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 FileSave::FileSave(const std::string& target, const std::string& shownName, Writer write, Checker check)
     : file_(platform::followLinks(target)), shown_(shownName), write_(std::move(write)), check_(std::move(check))
 {
+    liveSaves.push_back(this);
 }
 
 std::string FileSave::temporaryName(const std::string& file, int i)
@@ -80,7 +97,11 @@ std::string FileSave::temporaryName(const std::string& file, int i)
     return file + ".tmp" + (i > 1 ? std::to_string(i) : std::string());
 }
 
-FileSave::~FileSave() { discard(); }
+FileSave::~FileSave()
+{
+    discard();
+    liveSaves.erase(std::find(liveSaves.begin(), liveSaves.end(), this));
+}
 
 void FileSave::discard()
 {
@@ -118,8 +139,11 @@ bool FileSave::prepare()
 
     // What saves of this file left when they were killed is no one's any
     // more; left there, it would take the names until no save could start.
-    for (int i = 1; i <= TEMPORARY_NAMES; ++i)
-        platform::removeFileOrLink(temporaryName(file_, i));
+    for (int i = 1; i <= TEMPORARY_NAMES; ++i) {
+        const std::string name = temporaryName(file_, i);
+        if (!isSavedNow(name))
+            platform::removeFileOrLink(name);
+    }
 
     std::string why;
     platform::NewFile made = platform::NewFile::NameTaken;

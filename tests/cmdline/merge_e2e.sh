@@ -76,7 +76,9 @@ stderr_has "Error: a.dat#LIST is not a plain file name"
 # Spellings of the files and names that look like temporary files: every
 # merge ends with both files whole and holding the lists of both, and the
 # box says what happened. Each case starts from fresh files:
-#   x.dat: the list of mode 0; x.dat.tmp: lists 1 to 4 (a merged file, not a leftover);
+#   x.dat: the list of mode 0; x.dat.tmp: lists 1 to 4 (a merged file, not a leftover
+#   while it is one of the merge's two; a save of x.dat alone takes it for what a
+#   killed save left, and removes it);
 #   hiscores.dat.tmp: list 5; hiscores.dat: list 6; link.dat -> x.dat.
 # case: ARGS | EXIT | FILES THAT MUST HOLD THE LISTS (name:count ...)
 FIXTURES="$RUN/fixtures"
@@ -89,8 +91,10 @@ for mode in 2 3 4; do
 done
 mv "$RUN/m1.dat" "$FIXTURES/x.dat.tmp"
 rm -f "$RUN"/m*.dat
-"$TOOL" write "$FIXTURES/hiscores.dat.tmp" 5 500
+# (hiscores.dat first: its save would take a hiscores.dat.tmp already there
+# for what a killed save left, and remove it.)
 "$TOOL" write "$FIXTURES/hiscores.dat" 6 600
+"$TOOL" write "$FIXTURES/hiscores.dat.tmp" 5 500
 fresh_files() {
     rm -f "$RUN"/*.dat "$RUN"/*.tmp* "$RUN"/tarnix.log
     cp "$FIXTURES"/* "$RUN/"
@@ -119,7 +123,7 @@ done <<'CASES'
 -m x.dat.tmp x.dat|0|x.dat:5 x.dat.tmp:5
 -m hiscores.dat.tmp|0|hiscores.dat.tmp:2 hiscores.dat:2 x.dat:1
 -m hiscores.dat hiscores.dat.tmp|0|hiscores.dat.tmp:2 hiscores.dat:2
--m x.dat ./x.dat|0|x.dat:1 x.dat.tmp:4
+-m x.dat ./x.dat|0|x.dat:1
 -m ./x.dat x.dat.tmp|0|x.dat:5 x.dat.tmp:5
 -m x.dat link.dat|0|x.dat:1 link.dat:1
 -m link.dat hiscores.dat|0|x.dat:2 hiscores.dat:2
@@ -170,14 +174,16 @@ else
     echo "merge on a full disk: skipped, no tmpfs may be mounted here"
 fi
 
-# /dev/full where the old temporary file used to be: never written through.
+# /dev/full linked where the old temporary file used to be: never written
+# through; the link is a leftover name and goes, /dev/full stays.
 "$TOOL" write "$RUN/a.dat" 0 5000
 "$TOOL" write "$RUN/b.dat" 1 3000
 ln -s /dev/full "$RUN/a.dat.tmp"
 run_game -m a.dat b.dat
 [ "$STATUS" = 0 ] || fail "merge beside a link to /dev/full: exit code $STATUS"
 [ "$(lists_in a.dat)" = 2 ] || fail "a.dat does not hold both lists after a merge beside /dev/full"
-[ "$(readlink "$RUN/a.dat.tmp")" = /dev/full ] || fail "the link to /dev/full was changed"
+[ -L "$RUN/a.dat.tmp" ] && fail "the leftover link a.dat.tmp was not removed"
+[ -c /dev/full ] || fail "/dev/full is no longer a device"
 
 # The second file cannot be replaced after the first was: a user who is not
 # root, in a sticky folder, may not rename over root's file even where he may

@@ -253,4 +253,22 @@ TEST_F(MergeFiles, LeftoversOfKilledSavesGiveWayToTheNextSave)
     EXPECT_TRUE(savetest::noTemporaryFileLeft(dir.file("b.dat")));
 }
 
+TEST_F(MergeFiles, AMergedFileNamedLikeATemporaryOneIsNoLeftover)
+{
+    struct Case { const char* file1; const char* file2; bool secondLooksTemporary; };
+    for (const Case& c : {Case{"a.dat", "a.dat.tmp", true}, Case{"b.dat.tmp2", "b.dat", false}}) {
+        SCOPED_TRACE(std::string(c.file1) + " + " + c.file2);
+        // (Saved the other way round, the save of the plain name would take the other for a leftover.)
+        const char* plain = c.secondLooksTemporary ? c.file1 : c.file2;
+        saveOwn(fullList(0, 0, false, 3, 2, 1000), dir.file(plain));
+        saveOwn(fullList(1, 0, false, 3, 2, 2000), dir.file(plain == c.file1 ? c.file2 : c.file1));
+        ASSERT_EQ(merge(dir.file(c.file1), dir.file(c.file2)), 0);
+        for (const char* file : {c.file1, c.file2}) {
+            HiscoreList* lists = load(dir.file(file));
+            EXPECT_EQ(chainLength(lists), 2) << file;
+            freeHiscoreLists(lists);
+        }
+    }
+}
+
 } // namespace
