@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <cstddef>
@@ -262,6 +263,16 @@ TEST_F(MergeFiles, AMergedFileNamedLikeATemporaryOneIsNoLeftover)
         const char* plain = c.secondLooksTemporary ? c.file1 : c.file2;
         saveOwn(fullList(0, 0, false, 3, 2, 1000), dir.file(plain));
         saveOwn(fullList(1, 0, false, 3, 2, 2000), dir.file(plain == c.file1 ? c.file2 : c.file1));
+        const std::vector<unsigned char> before1 = readBytes(dir.file(c.file1));
+        const std::vector<unsigned char> before2 = readBytes(dir.file(c.file2));
+        // A merge whose first save fails (no file may grow past the larger
+        // of the two) must leave both as they were.
+        const long larger = long(std::max(before1.size(), before2.size()));
+        EXPECT_EQ(savetest::runChild({false, larger, 20}, [&] { return -merge(dir.file(c.file1), dir.file(c.file2)); }),
+                  -MERGE_WRITE_FAILED_1);
+        EXPECT_EQ(readBytes(dir.file(c.file1)), before1);
+        EXPECT_EQ(readBytes(dir.file(c.file2)), before2);
+
         ASSERT_EQ(merge(dir.file(c.file1), dir.file(c.file2)), 0);
         for (const char* file : {c.file1, c.file2}) {
             HiscoreList* lists = load(dir.file(file));
