@@ -77,7 +77,7 @@ void removeFileOrLink(const std::string& path);
 bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
 // Overwrites an existing file with `bytes` and flushes it to the disk. The
 // old bytes are written over from the start and the file is only then cut
-// to the new length, so it is never shorter than both.
+// to the new length: no old byte goes before a new one stands in its place.
 bool writeFileInPlace(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);
 
 // A file that lives in memory only and goes with the process however it
