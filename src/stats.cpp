@@ -56,8 +56,7 @@ enum class StoredStatistics { Read, Missing, Unreadable, Damaged };
 StoredStatistics readStatistics(const std::string& name) {
     const vemo::platform::FileFacts facts = vemo::platform::fileFacts(name);
     if (!facts.exists) return StoredStatistics::Missing;
-    // Only a regular file is opened: a FIFO would hold the start-up.
-    if (!facts.regular || !facts.readable) return StoredStatistics::Unreadable;
+    if (facts.otherThanRegular() || !facts.readable) return StoredStatistics::Unreadable;
     PACKFILE* f = pack_fopen(name.c_str(), "rp");
     if (!f) return StoredStatistics::Damaged;
     unsigned char record[VERSION_3_SIZE];

@@ -295,9 +295,7 @@ bool ConfigFile::save(const std::string& name)
 bool ConfigFile::load(const std::string& name)
 {
     const std::string target = name.empty() ? fileName : name;
-    // Only a regular file is read: opening a FIFO would wait for a writer.
-    const platform::FileFacts facts = platform::fileFacts(target);
-    if (facts.exists && !facts.regular)
+    if (platform::fileFacts(target).otherThanRegular())
         return false;
     std::ifstream in(target.c_str());
     if (!in.is_open())

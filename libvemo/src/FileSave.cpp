@@ -121,7 +121,7 @@ bool FileSave::prepare()
         std::string why;
         if (!facts.error.empty())
             why = facts.error;
-        else if (!facts.regular)
+        else if (facts.otherThanRegular())
             why = "it is not a regular file";
         else if (!facts.readable)
             why = "it may not be read";

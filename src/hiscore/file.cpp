@@ -183,8 +183,7 @@ int loadHiscores(const char* fileName)
     const std::string path = vemo::fixFileName(fileName);
     std::vector<unsigned char> bytes;
     int result = HISCORE_CANNOT_OPEN;
-    // Only a regular file is opened: a FIFO would hold the open for ever.
-    if (vemo::platform::fileFacts(path).regular) {
+    if (!vemo::platform::fileFacts(path).otherThanRegular()) {
         // In force from just before the file is opened until just after it
         // is closed, whichever way this leaves, so later files without a
         // password (the statistics) are never read with it.

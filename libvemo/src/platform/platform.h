@@ -51,7 +51,9 @@ struct FileFacts {
     unsigned long long inode = 0;
     std::string error;
     // Something that was looked at stands there, and it is no regular file
-    // (a FIFO, a folder, a device): never opened as one.
+    // (a FIFO, a folder, a device). The one rule of every file read by name:
+    // such a thing is never opened as a file, since a FIFO would hold the
+    // open until a writer came and a device or a folder reads as no file.
     bool otherThanRegular() const { return exists && error.empty() && !regular; }
 };
 FileFacts fileFacts(const std::string& path);
