@@ -173,6 +173,8 @@ TEST_F(StatisticsTest, FailedSaveKeepsTheFileOnDiskAndSaysSo) {
     saveStatistics();
     savetest::freeTemporaryNames(statsFile());
     EXPECT_TRUE(logHas("Unable to open stats.dat for writing. Statistics not saved."));
+    // Why, for whoever clears the names away.
+    EXPECT_TRUE(logHas("Unable to make a new file beside stats.dat (File exists)."));
     EXPECT_EQ(readPacked(statsFile()), version3("01.01.2020", 8, 0, 0, 0, 0));
 }
 
