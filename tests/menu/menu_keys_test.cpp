@@ -224,6 +224,32 @@ TEST_F(OptionsMenu, AfterTheControlsMenuDownReachesTheLastItems)
     EXPECT_EQ(playedSounds, expected);
 }
 
+// "Use Defaults" puts every setting back and says so with the confirm
+// sound. The depth is the default one already, so leaving the menu has no
+// graphics to set up again.
+TEST_F(OptionsMenu, UseDefaultsPutsTheSettingsBackWithTheConfirmSound)
+{
+    joystickInstalled = 0;
+    soundInstalled = false;
+    midiInstalled = false;
+    settings.bpp = 16;
+    settings.vsync = true;
+    std::vector<KeyStep> steps = {{}};
+    // Up from "Steering:" past the disabled "Controller:" and "Return to Main
+    // Menu" to "Use Defaults", Enter; Down to "Return to Main Menu", Enter.
+    for (int k : {KEY_UP, KEY_UP, KEY_ENTER, KEY_DOWN, KEY_ENTER}) {
+        steps.push_back({{k}});
+        steps.push_back({});
+    }
+    startKeyScript(steps);
+    optionsMenu();
+    EXPECT_FALSE(settings.vsync);
+    EXPECT_EQ(settings.bpp, 16);
+    const Sounds expected = {{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128}, {SFX_EAT, 128},
+                             {SFX_SELECT, 128}};
+    EXPECT_EQ(playedSounds, expected);
+}
+
 // ---- Name entry -------------------------------------------------------------------
 
 class NameEntry : public ScriptedScreen {
