@@ -23,6 +23,8 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <utility>
@@ -248,6 +250,52 @@ TEST_F(OptionsMenu, UseDefaultsPutsTheSettingsBackWithTheConfirmSound)
     const Sounds expected = {{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128}, {SFX_EAT, 128},
                              {SFX_SELECT, 128}};
     EXPECT_EQ(playedSounds, expected);
+}
+
+// The box round every pixel of `bmp` inside rows y0..y1-1 that is not `paper`.
+struct InkBox {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+};
+
+InkBox inkBox(BITMAP* bmp, int paper, int y0, int y1)
+{
+    InkBox box;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < bmp->w; ++x)
+            if (getpixel(bmp, x, y) != paper) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+// The screen after a depth that could not be set: "Sorry" across the middle
+// near the top, the reason in the middle of the screen, until a key.
+TEST_F(OptionsMenu, TheDepthFailureScreenCentresItsTexts)
+{
+    startKeyScript({{}, {}, {{KEY_SPACE}}, {}});
+    showDepthFailure();
+    EXPECT_EQ(playedSounds, (Sounds{{SFX_SELECT, 128}}));
+    const int paper = makecol(10, 20, 30);   // the fixture's background
+    const int w = screen->w;
+    const int h = screen->h;
+    // A shadow reaches two pixels right of and below the text at most.
+    constexpr int SLACK = 3;
+
+    const InkBox sorry = inkBox(screen, paper, 0, h / 4);
+    ASSERT_FALSE(sorry.empty());
+    EXPECT_LE(std::abs(sorry.left + sorry.right - w), SLACK) << sorry.left << ".." << sorry.right;
+    EXPECT_GE(sorry.top, 64);
+    EXPECT_LE(sorry.top, 64 + SLACK);
+
+    const InkBox reason = inkBox(screen, paper, h / 4, h);
+    ASSERT_FALSE(reason.empty());
+    EXPECT_GT(reason.right - reason.left, text_length(menuFont(FONT_TEXT), "Unable to change colour depth.") / 2);
+    EXPECT_LE(std::abs(reason.left + reason.right - w), SLACK) << reason.left << ".." << reason.right;
+    EXPECT_LE(std::abs(reason.top + reason.bottom - h), 2 * SLACK) << reason.top << ".." << reason.bottom;
 }
 
 // ---- Name entry -------------------------------------------------------------------
