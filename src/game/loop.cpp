@@ -328,7 +328,12 @@ void playGame()
     }
     addGameToStatistics(static_cast<unsigned>(playSeconds.load()));
     tileBackground(TEXTURE_BACKGROUND_FIRST);
+    showGameEnd();
+    clear_keybuf();
+}
 
+void showGameEnd()
+{
     const AfterGame next = afterGame(hiscorePlace, score.load(), settings.saveHighscores);
     if (next.enterName)
         enterHiscore(currentHiscoreList, hiscorePlace);
@@ -338,5 +343,4 @@ void playGame()
     showHallOfFame(fade, hiscorePlace, currentHiscoreList);
     if (next.save)
         saveHiscores("hiscores.dat");
-    clear_keybuf();
 }

@@ -66,6 +66,10 @@ struct AfterGame {
     bool save;
 };
 AfterGame afterGame(int place, unsigned int points, bool saveAfterEachHiscore);
+// The screens after a game, once its timers are gone and its place settled:
+// the name entry or the fade out, the hall of fame, and the save that
+// afterGame asks for.
+void showGameEnd();
 
 // Timer callbacks.
 void incrementTickCounter();

@@ -7,6 +7,7 @@
 #include <thread>
 
 std::vector<TimerCall> timerCalls;
+void (*timerCallSeen)(const TimerCall& call) = nullptr;
 int ticksPerWakeUp = 1;
 
 namespace {
@@ -30,6 +31,8 @@ int installTimer(void (*callback)(), long period)
     if (timersRefused)
         return -1;
     timerCalls.push_back({true, callback, period});
+    if (timerCallSeen)
+        timerCallSeen(timerCalls.back());
     stopTicker();
     ticking = true;
     const int burst = ticksPerWakeUp;
@@ -55,4 +58,6 @@ void removeTimer(void (*callback)())
 {
     timerCalls.push_back({false, callback, 0});
     stopTicker();
+    if (timerCallSeen)
+        timerCallSeen(timerCalls.back());
 }

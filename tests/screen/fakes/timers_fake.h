@@ -12,6 +12,9 @@ struct TimerCall {
 
 // Every install and remove, in order.
 extern std::vector<TimerCall> timerCalls;
+// Called after each install and remove is noted, when set: a test can look at
+// the screen as it stands at that moment.
+extern void (*timerCallSeen)(const TimerCall& call);
 // Ticks delivered at once on each wake-up of the fake timer thread: above 1
 // imitates a machine that draws slower than the ticks come. The tick counter
 // gets them in one addition, and only when it has none left.

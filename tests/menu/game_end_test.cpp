@@ -1,0 +1,145 @@
+// The screens after a game, in the order the player sees them: the name entry
+// or the fade out, the hall of fame, the save.
+#include "game/loop.h"
+
+#include "hiscore/lists.h"
+#include "hiscore/screen.h"
+
+#include "menu/fakes/keyscript.h"
+#include "menu/fakes/sound_fake.h"
+#include "menu/menu_screen.h"
+#include "screen/fakes/timers_fake.h"
+#include "tempdir.h"
+
+#include "game/modes.h"
+#include "main/datafiles.h"
+#include "main/settings.h"
+#include "main/sound.h"
+#include "menu/gamesettings.h"
+
+#include "Application.h"
+#include "file.h"
+#include "platform/platform.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// What the player meets, in order: a sound by its meaning (the New Hiscore
+// box's, and the one of Enter that ends the name and leaves the hall of
+// fame), and each fade by how it leaves the screen (a fade out black, a fade
+// in with its picture).
+std::vector<std::string> seen;
+std::size_t soundsSeen = 0;
+
+void noteNewSounds()
+{
+    for (; soundsSeen < playedSounds.size(); ++soundsSeen) {
+        const int sample = playedSounds[soundsSeen].first;
+        seen.push_back(sample == SFX_CANDY_CANES ? "name entry"
+                       : sample == SFX_SELECT    ? "Enter"
+                                                 : "sound " + std::to_string(sample));
+    }
+}
+
+bool screenIsBlack()
+{
+    for (int y = 0; y < screen->h; ++y)
+        for (int x = 0; x < screen->w; ++x)
+            if (getpixel(screen, x, y) != 0)
+                return false;
+    return true;
+}
+
+void noteFade(const TimerCall& call)
+{
+    noteNewSounds();
+    if (!call.install && call.callback == incrementTickCounter)
+        seen.push_back(screenIsBlack() ? "fade out" : "fade in");
+}
+
+class GameEnd : public MenuScreenTest {
+protected:
+    void SetUp() override
+    {
+        MenuScreenTest::SetUp();
+        // The game's folder is a temporary one: the save lands there.
+        vemo::platform::fakeExecutablePath(folder.file("tarnix"));
+        vemo::Application::instance().rereadExeFileName();
+        if (!gameModes)
+            createGameModes();
+        const GameSetup setup = currentGameSetup();
+        currentHiscoreList = addHiscoreList(setup.mode->id, setup.arenaSize, setup.borders, setup.lives,
+                                            setup.speed, nullptr);
+        hiscoreLists = currentHiscoreList;
+        gameTimersInstalled = false;
+        playedSounds.clear();
+        seen.clear();
+        soundsSeen = 0;
+        timerCallSeen = noteFade;
+    }
+    void TearDown() override
+    {
+        timerCallSeen = nullptr;
+        EXPECT_FALSE(keyScriptOverrun());
+        stopKeyScript();
+        freeHiscoreLists(hiscoreLists);
+        hiscoreLists = currentHiscoreList = nullptr;
+        vemo::platform::useRealExecutablePath();
+        vemo::Application::instance().rereadExeFileName();
+        MenuScreenTest::TearDown();
+    }
+
+    testsupport::TempDir folder;
+};
+
+TEST_F(GameEnd, TheNameEntryOrTheFadeLeadsIntoTheHallOfFame)
+{
+    struct Case {
+        const char* what;
+        int filled;   // rows with scores, from 1000 down in steps of 10
+        unsigned finalScore;
+        int place;
+        bool saveAfterEachHiscore;
+        std::vector<int> typed;   // in step 1, for a name entry to take
+        std::vector<std::string> seen;
+        bool saved;
+    };
+    const int enter = KEY_ENTER << 8 | '\r';
+    const Case cases[] = {
+        {"below a full list", HISCORE_ROWS, 5, HISCORE_ROWS, true, {},
+         {"fade out", "fade in", "Enter", "fade out"}, false},
+        {"a place in the list", 3, 500, 3, true, {enter}, {"name entry", "Enter", "Enter", "fade out"}, true},
+        {"a place in the list, the lists saved only at exit", 3, 500, 3, false, {enter},
+         {"name entry", "Enter", "Enter", "fade out"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < HISCORE_ROWS; ++i)
+            currentHiscoreList->entries[i].score = i < c.filled ? 1000u - 10u * i : 0u;
+        score = c.finalScore;
+        hiscorePlace = c.place;
+        settings.saveHighscores = c.saveAfterEachHiscore;
+        unlink(vemo::fixFileName("hiscores.dat").c_str());
+        seen.clear();
+        clear_to_color(screen, makecol(200, 100, 50));   // the last picture of the game
+        startKeyScript({{}, {{}, c.typed}, {}, {{KEY_ENTER}}, {}});
+
+        showGameEnd();
+
+        noteNewSounds();
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(access(vemo::fixFileName("hiscores.dat").c_str(), F_OK) == 0, c.saved);
+        // The hall of fame is what took the Enter held down in step 3.
+        EXPECT_EQ(keyScriptStep(), 4);
+        EXPECT_FALSE(keyScriptOverrun());
+    }
+}
+
+} // namespace
