@@ -12,7 +12,8 @@ run_case() {
     new_run_dir
     top=$RUN
     game="$top/$folder"
-    mkdir -p "$game" "$top/p"
+    # A folder named as the part before a "#", for the library to try first.
+    mkdir -p "$game" "$top/F/p"
     cp "$TARNIX_RUNTIME_DIR/tarnix" "$TARNIX_RUNTIME_DIR/patches.dat" "$game/"
     cp -r "$TARNIX_RUNTIME_DIR/data" "$TARNIX_RUNTIME_DIR/midi" "$game/"
     if [ -n "$fifo" ]; then
@@ -53,5 +54,7 @@ run_case() {
 
 #        name                          folder          FIFO tune
 run_case "a folder starting with #"    "F/#g/tarnix"   ""
+run_case "a folder with # inside"      "F/p#q/tarnix"  ""
+run_case "the game's folder with #"   "F/x/#tarnix"   ""
 run_case "a lone FIFO tune a#b.mid"    "F/#g/tarnix"   "a#b.mid"
 echo "ok"
