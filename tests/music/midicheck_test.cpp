@@ -166,6 +166,20 @@ TEST(MidiCheck, AMissingFileIsNotDamagedAndAnOversizedOneIs) {
     }
 }
 
+// The tunes of the game's midi folder, collected and preloaded in a child
+// that is killed should it hang: how many loaded, -1 when it hung or
+// crashed, 99 when a slot stayed empty.
+static int tunesPreloadedInAChild() {
+    return savetest::runChild({false, -1, 10}, [] {
+        findMidiFiles();
+        settings.preloadMidis = 3;
+        loadMidis();
+        for (unsigned i = 0; i < midiCount; ++i)
+            if (!midis[i]) return 99;
+        return int(midiCount);
+    });
+}
+
 // The real loader behind the music unit, over a midi folder of links to good
 // tunes: a tune whose tracks never end, or a FIFO (whose open would wait for
 // a writer for ever) as itself or as the datafile its name points into, is
@@ -211,14 +225,7 @@ TEST(MidiCheck, ATuneThatCannotBePlayedBesideGoodOnesIsLeftOut) {
         ASSERT_EQ(good, 2);
         const std::string bad = midi + "/" + c.name;
         ASSERT_TRUE(c.make(bad)) << "the bad tune could not be made as it should be";
-        const int loaded = savetest::runChild({false, -1, 10}, [] {
-            findMidiFiles();
-            settings.preloadMidis = 3;
-            loadMidis();
-            for (unsigned i = 0; i < midiCount; ++i)
-                if (!midis[i]) return 99;
-            return int(midiCount);
-        });
+        const int loaded = tunesPreloadedInAChild();
         EXPECT_EQ(loaded, 2) << "-1: the loading hung or crashed; 99: an empty slot";
         EXPECT_TRUE(logHas("Warning-> Skipping damaged MIDI file " + bad + "."));
     }
@@ -268,14 +275,7 @@ TEST(MidiCheck, TunesWithHashInTheirPathsPlayWhereTheLibraryReadsThem) {
         openTestLog(logFolder.path());
         vemo::platform::fakeExecutablePath(game + "/tarnix");
         vemo::Application::instance().rereadExeFileName();
-        const int played = savetest::runChild({false, -1, 10}, [] {
-            findMidiFiles();
-            settings.preloadMidis = 3;
-            loadMidis();
-            for (unsigned i = 0; i < midiCount; ++i)
-                if (!midis[i]) return 99;
-            return int(midiCount);
-        });
+        const int played = tunesPreloadedInAChild();
         vemo::platform::useRealExecutablePath();
         vemo::Application::instance().rereadExeFileName();
         EXPECT_EQ(played, int(c.played)) << "-1: the loading hung or crashed; 99: an empty slot";
