@@ -287,6 +287,13 @@ protected:
         packfile_password(nullptr);
         ASSERT_NE(fontdat, nullptr);
         screenBitmap = create_bitmap_ex(32, 640, 480);
+        // As start-up leaves them: the label palettes filled, and the
+        // library's old text functions drawing without a background.
+        fillTextPalettes();
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        text_mode(-1);
+#pragma GCC diagnostic pop
     }
     void TearDown() override {
         if (screenBitmap) destroy_bitmap(screenBitmap);
@@ -372,4 +379,108 @@ TEST_F(StatisticsOnScreen, AnAverageAsLongAsTheLongestGameShowsTheSameTime) {
         EXPECT_TRUE(average == longest);
         EXPECT_NE(std::count(average.begin(), average.end(), makecol32(0, 0, 80)), long(average.size()));
     }
+}
+
+namespace {
+
+// One text of the two statistics lines as a player reads it: the words, the
+// left edge and top row where they stand, and the palette that colours them.
+struct PlacedText {
+    std::string text;
+    int x, y;
+    const RGB* palette;
+};
+
+// The statistics as a player reads them, each text with its shadow one pixel
+// right and one down in black, drawn straight with the library's own text
+// routine: what the menu screen must show, pixel for pixel.
+void drawAsExpected(BITMAP* b, const FONT* f, const std::vector<PlacedText>& texts) {
+    for (const PlacedText& t : texts) {
+        select_palette(t.palette);
+        textout_ex(b, f, t.text.c_str(), t.x + 1, t.y + 1, makecol(0, 0, 0), -1);
+        textout_ex(b, f, t.text.c_str(), t.x, t.y, -1, -1);
+    }
+}
+
+int pixelsDiffering(BITMAP* a, BITMAP* b, int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x)
+            if (getpixel(a, x, y) != getpixel(b, x, y)) ++count;
+    return count;
+}
+
+}  // namespace
+
+// Every text of the two lines stands where a player looks for it, in the
+// colours of its kind (values in the fonts' own palette, labels in dark
+// yellow) and with its black shadow one pixel right and one down; nothing
+// else is drawn.
+TEST_F(StatisticsOnScreen, EachTextStandsInItsPlaceWithItsColoursAndShadow) {
+    struct Case {
+        unsigned games, hours;
+        int minutes, seconds;
+        unsigned longest;
+        int dateFormat;
+        // What the player reads.
+        const char *gamesText, *dateText, *totalText, *averageText, *maxText;
+    };
+    const Case cases[] = {
+        {12, 1, 2, 3, 760, 0, "12", "03.02.2003", "01:02:03", "00:05:10", "00:12:40"},
+        {0, 0, 0, 0, 0, 2, "0", "2003.02.03", "00:00:00", "N/A", "N/A"},
+        {7, 100, 0, 0, 65535, 1, "7", "02.03.2003", "100:00:00", "14:17:08", "18:12:15"},
+        {65536, 99, 59, 59, 3599, 0, "65536", "03.02.2003", "99:59:59", "00:00:05", "00:59:59"},
+    };
+    const FONT* f = static_cast<const FONT*>(fontdat[FONT_TEXT].dat);
+    const RGB* values = static_cast<const RGB*>(fontdat[FONT_PALETTE].dat);
+    const RGB* labels = darkYellowPalette;
+    const int line1 = RES_H - 40;
+    const int line2 = RES_H - 16;
+    const int background = makecol32(0, 0, 80);
+    BITMAP* expected = create_bitmap_ex(32, screenBitmap->w, screenBitmap->h);
+    ASSERT_NE(expected, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.gamesText) + " games played since " + c.dateText + ", time: " +
+                     c.totalText + " average: " + c.averageText + " max: " + c.maxText);
+        std::strcpy(statistics.sinceDate, "03.02.2003");
+        statistics.gamesPlayed = c.games;
+        statistics.hours = c.hours;
+        statistics.minutes = c.minutes;
+        statistics.seconds = c.seconds;
+        statistics.longestGame = c.longest;
+        settings.dateFormat = c.dateFormat;
+
+        // Each text starts where the texts before it on its line, with a
+        // space between, end in this font; with 100 hours or more the total
+        // is a digit wider and pushes the rest of its line right.
+        const std::string games = c.gamesText;
+        const int wide = c.hours > 99 ? textWidth("0") : 0;
+        const std::vector<PlacedText> texts = {
+            {games, 0, line1, values},
+            {"games played since", textWidth((games + " ").c_str()), line1, labels},
+            {c.dateText, textWidth((games + " games played since ").c_str()), line1, values},
+            {"time:", 0, line2, labels},
+            {c.totalText, textWidth("time: "), line2, values},
+            {"average:", textWidth("time: 00:00:00 ") + wide, line2, labels},
+            {"max:", textWidth("time: 00:00:00 average: 00:00:00 ") + wide, line2, labels},
+            {c.averageText, textWidth("time: 00:00:00 average: ") + wide, line2, values},
+            {c.maxText, textWidth("time: 00:00:00 average: 00:00:00 max: ") + wide, line2, values},
+        };
+        clear_to_color(expected, background);
+        drawAsExpected(expected, f, texts);
+
+        clear_to_color(screenBitmap, background);
+        drawStatistics();
+
+        for (const PlacedText& t : texts) {
+            SCOPED_TRACE("\"" + t.text + "\"");
+            EXPECT_EQ(pixelsDiffering(screenBitmap, expected, t.x, t.y,
+                                      t.x + text_length(f, t.text.c_str()) + 1,
+                                      t.y + text_height(f) + 1),
+                      0);
+        }
+        EXPECT_EQ(pixelsDiffering(screenBitmap, expected, 0, 0, screenBitmap->w - 1, screenBitmap->h - 1), 0);
+    }
+    destroy_bitmap(expected);
+    settings.dateFormat = 0;
 }
