@@ -310,6 +310,15 @@ protected:
             for (int dx = 0; dx <= text_length(f, "00:00:00"); ++dx) pixels.push_back(getpixel(screenBitmap, x + dx, y));
         return pixels;
     }
+    // The statistics of a player who began on 03.02.2003.
+    static void setStatistics(unsigned games, unsigned hours, int minutes, int seconds, unsigned longest) {
+        std::strcpy(statistics.sinceDate, "03.02.2003");
+        statistics.gamesPlayed = games;
+        statistics.hours = hours;
+        statistics.minutes = minutes;
+        statistics.seconds = seconds;
+        statistics.longestGame = longest;
+    }
     int textWidth(const char* s) const { return text_length(static_cast<const FONT*>(fontdat[FONT_TEXT].dat), s); }
 };
 
@@ -365,12 +374,7 @@ TEST_F(StatisticsOnScreen, AnAverageAsLongAsTheLongestGameShowsTheSameTime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.games) + " games, longest " + std::to_string(c.longest) + " s");
-        std::strcpy(statistics.sinceDate, "03.02.2003");
-        statistics.gamesPlayed = c.games;
-        statistics.hours = c.hours;
-        statistics.minutes = c.minutes;
-        statistics.seconds = c.seconds;
-        statistics.longestGame = c.longest;
+        setStatistics(c.games, c.hours, c.minutes, c.seconds, c.longest);
         clear_to_color(screenBitmap, makecol32(0, 0, 80));
         drawStatistics();
         const int shift = c.hours > 99 ? textWidth("0") : 0;
@@ -442,12 +446,7 @@ TEST_F(StatisticsOnScreen, EachTextStandsInItsPlaceWithItsColoursAndShadow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.gamesText) + " games played since " + c.dateText + ", time: " +
                      c.totalText + " average: " + c.averageText + " max: " + c.maxText);
-        std::strcpy(statistics.sinceDate, "03.02.2003");
-        statistics.gamesPlayed = c.games;
-        statistics.hours = c.hours;
-        statistics.minutes = c.minutes;
-        statistics.seconds = c.seconds;
-        statistics.longestGame = c.longest;
+        setStatistics(c.games, c.hours, c.minutes, c.seconds, c.longest);
         settings.dateFormat = c.dateFormat;
 
         // Each text starts where the texts before it on its line, with a
