@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "bytereader.h"
 #include "main/settings.h"
 #include "platform/platform.h"
 #include "main/test_support.h"
@@ -71,6 +72,37 @@ const Bytes CHANNEL_MESSAGES = {0x00, 0x80, 0x3c, 0x00, 0x00, 0x90, 0x3c, 0x64, 
 bool sound(const Bytes& b) { return midicheck::midiIsSound(b.data(), b.size()); }
 
 }  // namespace
+
+// Under both checks of outside input: a read that would pass the end of the
+// bytes fails and takes nothing, so the next read still starts where it did.
+TEST(ByteReaderBounds, AReadPastTheEndFailsAndMovesNothing) {
+    struct Case {
+        const char* what;
+        std::size_t needs;  // bytes the read takes
+        std::function<bool(ByteReader&)> read;
+    };
+    uint32_t v = 0;
+    ByteReader sub(nullptr, 0);
+    const Case cases[] = {
+        {"byte", 1, [&](ByteReader& r) { return r.byte(v); }},
+        {"be16", 2, [&](ByteReader& r) { return r.be16(v); }},
+        {"be32", 4, [&](ByteReader& r) { return r.be32(v); }},
+        {"le32", 4, [&](ByteReader& r) { return r.le32(v); }},
+        {"tag", 4, [&](ByteReader& r) { return r.tag("\x81\x82\x83\x84"); }},
+        {"skip", 3, [&](ByteReader& r) { return r.skip(3); }},
+        {"sub", 3, [&](ByteReader& r) { return r.sub(3, sub); }},
+    };
+    const unsigned char bytes[] = {0x81, 0x82, 0x83, 0x84};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ByteReader whole(bytes, c.needs);
+        EXPECT_TRUE(c.read(whole));
+        EXPECT_TRUE(whole.atEnd());
+        ByteReader shortOfOne(bytes, c.needs - 1);
+        EXPECT_FALSE(c.read(shortOfOne));
+        EXPECT_EQ(shortOfOne.left(), c.needs - 1);
+    }
+}
 
 TEST(MidiCheck, WellFormedTunesPass) {
     EXPECT_TRUE(sound(cat({header(1), track(cat({NOTES, END}))})));
