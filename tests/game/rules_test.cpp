@@ -157,6 +157,8 @@ const RuleCase ruleCases[] = {
      80, 1, 5, SFX_GENERATOR_SAFE, NO_MESSAGE, always},
     {"coin", MODE_DELUXE_CASH, ItemKind::Coin, 0, none, 0, 0, 5, SFX_COIN, NO_MESSAGE,
      [](GameTest &) { return cash == 2; }},
+    {"coin into the purse's last place", MODE_DELUXE_CASH, ItemKind::Coin, 0, [](GameTest &) { cash = 5; }, 0, 0, 5,
+     SFX_COIN, NO_MESSAGE, [](GameTest &t) { return cash == 6 && canes(t) == 0; }},
     {"coin with a full purse", MODE_DELUXE_CASH, ItemKind::Coin, 0, [](GameTest &) { cash = 6; }, 0, 0, 5,
      SFX_CANDY_CANES, MSG_CANDY_CANES, [](GameTest &t) { return cash == 6 && canes(t) >= 3 && canes(t) <= 6; }},
     {"poison mushroom poisons", MODE_DELUXE, MUSHROOM, TILE_POISON_MUSHROOM, rollHits, 30, 1, 5, SFX_POISONED,
