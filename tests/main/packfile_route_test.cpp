@@ -82,7 +82,9 @@ struct File {
 };
 
 // Datafiles, each as the library writes them (packed).
-const Bytes holdsB = datafile({{"b", DAT_ID('D', 'A', 'T', 'A'), text("b inside a")}});
+// Another object before b, so that finding b walks past one.
+const Bytes holdsB = datafile({{"x", DAT_ID('D', 'A', 'T', 'A'), text("x before b")},
+                               {"b", DAT_ID('D', 'A', 'T', 'A'), text("b inside a")}});
 const Bytes holdsBHoldingC =
     datafile({{"b", DAT_ID('D', 'A', 'T', 'A'), datafile({{"c", DAT_ID('D', 'A', 'T', 'A'), text("c inside b")}})}});
 const Bytes holdsC = datafile({{"c", DAT_ID('D', 'A', 'T', 'A'), text("c inside a#b")}});
