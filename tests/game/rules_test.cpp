@@ -192,6 +192,24 @@ const RuleCase ruleCases[] = {
          rollHits(t);
      },
      10, 1, 5, SFX_MUSHROOM_NOTHING, NO_MESSAGE, [](GameTest &) { return wallCount == 0; }},
+    {"poison mushroom on the antidote's last tick", MODE_DELUXE, MUSHROOM, TILE_POISON_MUSHROOM,
+     [](GameTest &t) {
+         antidoteTimer = 1;
+         rollHits(t);
+     },
+     10, 1, 5, SFX_MUSHROOM_NOTHING, NO_MESSAGE, [](GameTest &) { return poisonTimer == -1; }},
+    {"surprise mushroom once the invulnerability has run out", MODE_DELUXE, MUSHROOM, TILE_SURPRISE_MUSHROOM,
+     [](GameTest &t) {
+         invulnerableTimer = 0;  // run out, its bar not yet erased
+         rollHits(t);
+     },
+     30, 1, 5, SFX_WALL_CREATED, MSG_SURPRISE_WALLS, [](GameTest &) { return wallCount == 2; }},
+    {"surprise mushroom once the antidote has run out", MODE_DELUXE, MUSHROOM, TILE_SURPRISE_MUSHROOM,
+     [](GameTest &t) {
+         antidoteTimer = 0;
+         rollHits(t);
+     },
+     30, 1, 5, SFX_WALL_CREATED, MSG_SURPRISE_WALLS, [](GameTest &) { return wallCount == 2; }},
 };
 
 class ItemRuleTest : public GameTest, public ::testing::WithParamInterface<RuleCase> {};
@@ -235,6 +253,34 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, ItemRuleTest, ::testing::ValuesIn(ruleCases)
                                      ch = '_';
                              return name;
                          });
+
+// A surprise mushroom raises its two walls only where the arena has room for
+// both beyond the three cells it always keeps free.
+TEST_F(GameTest, SurpriseWallsComeOnlyWithRoomForBoth)
+{
+    const struct {
+        int emptyCells;
+        int walls;
+        int sound;
+    } cases[] = {{5, 2, SFX_WALL_CREATED}, {4, 0, SFX_MUSHROOM_NOTHING}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.emptyCells) + " empty cells");
+        startGame(MODE_DELUXE);
+        arena[aheadX()][aheadY()].tile = TILE_SURPRISE_MUSHROOM;
+        ++mushroomCount;
+        fillFreeCells();
+        for (int i = 0; i < c.emptyCells; ++i) {
+            ASSERT_EQ(arena[2 + i][2].tile, TILE_BLUE_WALL);
+            arena[2 + i][2].tile = TILE_NONE;
+        }
+        rollHits(*this);
+        soundsPlayed.clear();
+        ASSERT_TRUE(moveOnce());
+        EXPECT_EQ(wallCount, c.walls);
+        EXPECT_EQ(countItems(ItemKind::BlueWall), c.walls);
+        EXPECT_TRUE(heard(c.sound));
+    }
+}
 
 TEST_F(GameTest, SoundsAtTheHeadUseTheColumnsPan)
 {
