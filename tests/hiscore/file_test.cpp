@@ -233,17 +233,11 @@ TEST_F(GameHiscoreFile, AnUnreadableFileIsKeptAsideBeforeTheShutDownSaves)
     writeBytes(path, cut);
     writeBytes(path + ".unreadable", {'o', 'l', 'd'});   // an earlier one is not replaced
 
-    // With a log, to read the warning that tells where the file went.
+    // With a log, to read the warning that tells where the file went and
+    // the line of the save that follows.
     const std::string logName = dir.file("test.log");
     vemo::logFile.reset(new vemo::LogFile(logName, "test"));
     initHiscores();
-    vemo::logFile.reset();
-    const auto logBytes = readBytes(logName);
-    const std::string log(logBytes.begin(), logBytes.end());
-    EXPECT_NE(log.find("Info----> Initialising high-scores lists."), std::string::npos) << log;
-    EXPECT_NE(log.find("Failed to load hiscores.dat."), std::string::npos) << log;
-    EXPECT_NE(log.find("hiscores.dat could not be read; it is kept as hiscores.dat.unreadable2."),
-              std::string::npos) << log;
     EXPECT_FALSE(exists(path.c_str()));
     EXPECT_EQ(readBytes(path + ".unreadable2"), cut);
     EXPECT_EQ(readBytes(path + ".unreadable"), (std::vector<unsigned char>{'o', 'l', 'd'}));
@@ -251,6 +245,14 @@ TEST_F(GameHiscoreFile, AnUnreadableFileIsKeptAsideBeforeTheShutDownSaves)
     EXPECT_LE(chainLength(hiscoreLists), 1);
     EXPECT_TRUE(saveHiscores("hiscores.dat"));
     EXPECT_EQ(readBytes(path + ".unreadable2"), cut);
+    vemo::logFile.reset();
+    const auto logBytes = readBytes(logName);
+    const std::string log(logBytes.begin(), logBytes.end());
+    EXPECT_NE(log.find("Info----> Initialising high-scores lists."), std::string::npos) << log;
+    EXPECT_NE(log.find("Failed to load hiscores.dat."), std::string::npos) << log;
+    EXPECT_NE(log.find("hiscores.dat could not be read; it is kept as hiscores.dat.unreadable2."),
+              std::string::npos) << log;
+    EXPECT_NE(log.find("Info----> Saving high-scores lists to hiscores.dat."), std::string::npos) << log;
     freeHiscoreLists(lists);
 }
 
