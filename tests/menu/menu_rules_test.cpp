@@ -18,11 +18,16 @@
 #include "main/settings.h"
 #include "main/sound.h"
 #include "music.h"
+#include "tempdir.h"
+
+#include <LogFile.h>
 
 #include <allegro.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -169,6 +174,26 @@ TEST(OpenControlsMenu, DisablesNothingAndSelectsTheFirstRow)
     EXPECT_EQ(menuItem, 0);
     for (int i = 0; i < MENU_ITEM_SLOTS; ++i)
         EXPECT_EQ(menuItemDisabled[i], 0) << "item " << i;
+}
+
+// The log tells a maintainer which menus a player went through, in order.
+TEST(OpenMenu, SaysInTheLogWhichMenuOpens)
+{
+    resetGameSettings();
+    testsupport::TempDir dir;
+    const std::string logName = dir.file("test.log");
+    vemo::logFile.reset(new vemo::LogFile(logName, "test"));
+    for (MenuId menu : {MenuId::Main, MenuId::Options, MenuId::Controls, MenuId::Options, MenuId::Main})
+        openMenu(menu);
+    vemo::logFile.reset();
+    std::ifstream in(logName);
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t at = 0;
+    for (const char* name : {"Main", "Options", "Controls", "Options", "Main"}) {
+        at = log.find(std::string("Info----> Opening menu: ") + name + ".\n", at);
+        ASSERT_NE(at, std::string::npos) << name << " in " << log;
+        ++at;
+    }
 }
 
 // ---- Up and Down ------------------------------------------------------------
