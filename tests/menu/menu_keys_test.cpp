@@ -2,6 +2,7 @@
 // close, the key binding of the controls menu, and the name entry.
 #include "menu/controls.h"
 #include "menu/credits.h"
+#include "menu/mainmenu.h"
 #include "menu/menu.h"
 #include "menu/options.h"
 
@@ -14,6 +15,7 @@
 
 #include "game/layout.h"
 #include "game/loop.h"
+#include "game/modes.h"
 #include "main/datafiles.h"
 #include "main/graphics.h"
 #include "main/entry.h"
@@ -296,6 +298,36 @@ TEST_F(OptionsMenu, TheDepthFailureScreenCentresItsTexts)
     EXPECT_GT(reason.right - reason.left, text_length(menuFont(FONT_TEXT), "Unable to change colour depth.") / 2);
     EXPECT_LE(std::abs(reason.left + reason.right - w), SLACK) << reason.left << ".." << reason.right;
     EXPECT_LE(std::abs(reason.top + reason.bottom - h), 2 * SLACK) << reason.top << ".." << reason.bottom;
+}
+
+// ---- Main menu ----------------------------------------------------------------------
+
+// Esc leaves the game from the main menu at once, as "Exit" does; neither
+// plays the select sound that the other menus leave with.
+TEST_F(ScriptedScreen, TheMainMenuIsLeftByEscOrByExit)
+{
+    if (!gameModes)
+        createGameModes();
+    gameMode = gameModes;
+    const struct {
+        const char* what;
+        std::vector<KeyStep> steps;
+        int endStep;
+        Sounds sounds;
+    } cases[] = {
+        // Were Esc passed over, the Up and Enter after it would still end
+        // the menu on "Exit", later.
+        {"Esc", {{}, {{KEY_ESC}}, {}, {{KEY_UP}}, {}, {{KEY_ENTER}}, {}}, 2, {}},
+        {"Up to Exit and Enter", {{}, {{KEY_UP}}, {}, {{KEY_ENTER}}, {}}, 4, {{SFX_EAT, 128}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        playedSounds.clear();
+        startKeyScript(c.steps);
+        mainMenu();
+        EXPECT_EQ(keyScriptStep(), c.endStep);
+        EXPECT_EQ(playedSounds, c.sounds);
+    }
 }
 
 // ---- Name entry -------------------------------------------------------------------
