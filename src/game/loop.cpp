@@ -313,6 +313,13 @@ void playGame()
             break;
     }
 
+    finishGame(alive);
+    showGameEnd();
+    clear_keybuf();
+}
+
+void finishGame(bool alive)
+{
     vemo::logInfo("Ending game.");
     endGameTimers();
     tearDownGame();
@@ -328,8 +335,6 @@ void playGame()
     }
     addGameToStatistics(static_cast<unsigned>(playSeconds.load()));
     tileBackground(TEXTURE_BACKGROUND_FIRST);
-    showGameEnd();
-    clear_keybuf();
 }
 
 void showGameEnd()

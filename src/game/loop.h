@@ -57,6 +57,12 @@ void tearDownGame();
 // 3 always, anything else never.
 bool wantsGameOverScreenshot(int screenshotMode, int place);
 
+// Puts the game that ended away, between its last tick and the screens after
+// it: timers, arena and music gone, texts back on a clear background, the
+// screenshot and curtain of a game lost with the last life, the game counted
+// in the statistics and the menus' background tiled again.
+void finishGame(bool alive);
+
 // What follows a game once its place is settled. A new hiscore, a place in
 // the list with points, enters its name and opens the hall of fame at once,
 // and saves the lists when the player has them saved after each new hiscore;

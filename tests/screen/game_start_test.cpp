@@ -1,17 +1,23 @@
-// The start of a game on the play screen: the background texture each game
-// is tiled with.
+// The start and the end of a game on the play screen: the background texture
+// each game is tiled with, and what puts a game away.
 #include "game/loop.h"
 
 #include "playscreen.h"
+#include "fakes/sound_fake.h"
 
 #include "game/layout.h"
 #include "game/modes.h"
 #include "main/datafiles.h"
+#include "main/graphics.h"
 #include "main/settings.h"
+#include "main/sound.h"
+#include "stats.h"
+#include "text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,4 +58,44 @@ TEST(GameStart, RandomTexturesFollowTheirOrderRoundAndRound)
         tileBackground(TEXTURE_BACKGROUND_FIRST);
     }
     EXPECT_EQ(shown, wanted);
+}
+
+// A game lost with its last life closes with the curtain and its sound, a
+// game left with Esc without. Either way the game counts in the statistics,
+// the menus' background is tiled again, and texts drawn next stand on the
+// picture, not on black as the numbers of the status line do.
+TEST(GameFinish, ALostGameClosesWithTheCurtainAndEveryGameCounts)
+{
+    for (bool alive : {false, true}) {
+        SCOPED_TRACE(alive ? "left with Esc" : "lost");
+        PlayScreen play(32, 0, true, MODE_BASIC, 1);
+        settings.screenshotMode = 0;
+        settings.backgroundTexture = 2;
+        tileBackground(settings.backgroundTexture);
+        statistics.gamesPlayed = 4;
+        playSeconds = 30;
+        playedSounds.clear();
+
+        finishGame(alive);
+
+        using Sounds = std::vector<std::pair<int, int>>;
+        const Sounds curtain = {{SFX_GAME_OVER, PAN_CENTRE}};
+        EXPECT_EQ(playedSounds, alive ? Sounds() : curtain);
+        EXPECT_EQ(statistics.gamesPlayed, 5u);
+        EXPECT_EQ(tiledTexture(), TEXTURE_BACKGROUND_FIRST);
+
+        const int picture = makecol(90, 60, 30);
+        clear_to_color(screenBitmap, picture);
+        textoutShadow(screenBitmap, textFont(), "Play", 100, 100, 1, 1, -1);
+        BITMAP* expected = create_bitmap(640, 480);
+        clear_to_color(expected, picture);
+        textout_ex(expected, textFont(), "Play", 101, 101, makecol(0, 0, 0), -1);
+        textout_ex(expected, textFont(), "Play", 100, 100, -1, -1);
+        int differing = 0;
+        for (int y = 90; y < 130; ++y)
+            for (int x = 90; x < 200; ++x)
+                differing += getpixel(screenBitmap, x, y) != getpixel(expected, x, y);
+        EXPECT_EQ(differing, 0);
+        destroy_bitmap(expected);
+    }
 }
