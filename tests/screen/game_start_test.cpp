@@ -6,6 +6,7 @@
 #include "fakes/sound_fake.h"
 
 #include "game/layout.h"
+#include "game/statusline.h"
 #include "game/modes.h"
 #include "main/datafiles.h"
 #include "main/graphics.h"
@@ -58,6 +59,58 @@ TEST(GameStart, RandomTexturesFollowTheirOrderRoundAndRound)
         tileBackground(TEXTURE_BACKGROUND_FIRST);
     }
     EXPECT_EQ(shown, wanted);
+}
+
+// A new game's first picture reaches the screen whole, with the status
+// line's labels in yellow at the top: "Score:" at the left, "Hi (..):" at the
+// right where the place and the score to beat fill it in.
+TEST(GameStart, TheFirstPictureReachesTheScreenWithTheStatusLabels)
+{
+    PlayScreen play(32, 0, true, MODE_BASIC, 1);
+    settings.backgroundTexture = 1;
+    tearDownGame();
+    startGame();
+    endGameTimers();
+
+    int notOnScreen = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            notOnScreen += getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
+    EXPECT_EQ(notOnScreen, 0);
+
+    const FONT* f = textFont();
+    const int w = playScreenW();
+    const struct {
+        const char* text;
+        int x;
+    } labels[] = {
+        {"Score:", 0},
+        {"Hi", w - text_length(f, "Hi (00): 00000") + text_length(f, " ") / 2},
+        {"(", w - text_length(f, "(00): 00000")},
+        {"):", w - text_length(f, "): 00000")},
+    };
+    BITMAP* glyphs = create_bitmap(640, 480);
+    const int none = makecol(255, 0, 255);
+    for (const auto& label : labels) {
+        SCOPED_TRACE(label.text);
+        clear_to_color(glyphs, none);
+        select_palette(yellowPalette);
+        textout_ex(glyphs, f, label.text, label.x, 0, -1, -1);
+        unselect_palette();
+        int inked = 0, wrong = 0;
+        for (int y = 0; y < text_height(f); ++y)
+            for (int x = label.x; x < label.x + text_length(f, label.text); ++x) {
+                const int want = getpixel(glyphs, x, y);
+                if (want == none)
+                    continue;
+                ++inked;
+                wrong += getpixel(screen, x, y) != want;
+            }
+        EXPECT_GT(inked, 0);
+        EXPECT_EQ(wrong, 0);
+    }
+    destroy_bitmap(glyphs);
+    tileBackground(TEXTURE_BACKGROUND_FIRST);
 }
 
 // A game lost with its last life closes with the curtain and its sound, a
