@@ -68,7 +68,16 @@ protected:
 };
 
 // Where a save in place is stopped: as a kill would, by leaving the process.
-enum class Stop { InTheWrite, InTheCheck, AfterPrepare, WhenTheWriteOverTheOldFileFails, Never };
+// A writer that fails or a check that refuses stops it too, at prepare.
+enum class Stop {
+    InTheWrite,
+    InTheCheck,
+    AfterPrepare,
+    WhenTheWriteOverTheOldFileFails,
+    WriterFails,
+    CheckRefuses,
+    Never
+};
 
 TEST_F(InPlace, TheOldFileStaysWholeUntilTheNewOneIsWrittenOverItInOneGo)
 {
@@ -87,6 +96,8 @@ TEST_F(InPlace, TheOldFileStaysWholeUntilTheNewOneIsWrittenOverItInOneGo)
         {"stopped while it is read back", Stop::InTheCheck, longer, 4},
         {"stopped between prepare and commit", Stop::AfterPrepare, longer, 5},
         {"the write over the old file fails", Stop::WhenTheWriteOverTheOldFileFails, longer, 2},
+        {"the writer fails", Stop::WriterFails, longer, 1},
+        {"the new file does not read back as written", Stop::CheckRefuses, longer, 1},
         {"a new file that is longer", Stop::Never, longer, 0},
         {"a new file that is shorter", Stop::Never, shorter, 0},
     };
@@ -99,6 +110,8 @@ TEST_F(InPlace, TheOldFileStaysWholeUntilTheNewOneIsWrittenOverItInOneGo)
             vemo::FileSave save(
                 file, "x.dat",
                 [&](const std::string& path) {
+                    if (c.stop == Stop::WriterFails)
+                        return false;
                     if (c.stop != Stop::InTheWrite)
                         return writeByName(path, bytes);
                     writeByName(path, bytes.substr(0, bytes.size() / 2));
@@ -108,7 +121,7 @@ TEST_F(InPlace, TheOldFileStaysWholeUntilTheNewOneIsWrittenOverItInOneGo)
                     const bool same = readFile(path) == bytes;
                     if (c.stop == Stop::InTheCheck)
                         _exit(4);
-                    return same;
+                    return same && c.stop != Stop::CheckRefuses;
                 });
             if (!save.prepare())
                 return 1;
