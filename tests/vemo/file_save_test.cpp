@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -162,4 +163,29 @@ TEST(WriteOverAFile, AWriteThatCannotBeginLeavesEveryOldByte)
               }),
               1);
     EXPECT_EQ(readFile(file), old);
+}
+
+// A new file that cannot be put in its place at the last step (the name has
+// become a folder since the save began) is a failed save, said so in the
+// log, and leaves neither the folder's content nor a temporary file behind.
+TEST(PutInPlace, ARenameThatFailsIsAFailedSave)
+{
+    vemotest::TempDir dir;
+    vemotest::TestLog log;
+    const std::string file = dir.file("x.dat");
+    writeFile(file, "old");
+    vemo::FileSave save(
+        file, "x.dat", [](const std::string& path) { return writeByName(path, "new"); },
+        [](const std::string& path) { return readFile(path) == "new"; });
+    ASSERT_TRUE(save.prepare());
+    ASSERT_EQ(std::remove(file.c_str()), 0);
+    ASSERT_EQ(mkdir(file.c_str(), 0755), 0);
+    writeFile(file + "/inside", "kept");
+
+    EXPECT_FALSE(save.commit());
+    EXPECT_EQ(readFile(file + "/inside"), "kept");
+    EXPECT_FALSE(vemotest::exists(file + ".tmp"));
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("Error---> Unable to put the new x.dat in place (", 0), 0u) << lines.back();
 }
