@@ -4,6 +4,7 @@
 #include "menu/menu.h"
 
 #include "menu/menu_screen.h"
+#include "screen/pixels.h"
 
 #include "game/modes.h"
 #include "main/datafiles.h"
@@ -67,18 +68,6 @@ protected:
         textout_ex(expected, f, text.c_str(), x, y, -1, -1);
     }
 
-    // Pixels of the box from (left, top) to (right, bottom), both included,
-    // where `b` differs from the expected picture.
-    int differing(BITMAP* b, int left, int top, int right, int bottom) const
-    {
-        int count = 0;
-        for (int y = top; y <= bottom; ++y)
-            for (int x = left; x <= right; ++x)
-                if (getpixel(b, x, y) != getpixel(expected, x, y))
-                    ++count;
-        return count;
-    }
-
     DATAFILE* realFonts = nullptr;
     DATAFILE* fakeFonts = nullptr;
     BITMAP* expected = nullptr;
@@ -108,14 +97,10 @@ TEST_F(MenuPicture, TheTitleStandsCentredAtTheTopAndTheWholePictureReachesTheScr
 
         // Above the first menu row, 86 pixels over the middle, the whole
         // width holds the two titles and nothing else.
-        EXPECT_EQ(differing(screenBitmap, 0, 0, 639, 240 - 86 - 1), 0);
-        EXPECT_EQ(differing(screenBitmap, versionX, 480 - 16, 639, 479), 0);
+        EXPECT_EQ(pixelsDiffering(screenBitmap, expected, 0, 0, 639, 240 - 86 - 1), 0);
+        EXPECT_EQ(pixelsDiffering(screenBitmap, expected, versionX, 480 - 16, 639, 479), 0);
 
-        int notOnScreen = 0;
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 640; ++x)
-                notOnScreen += getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
-        EXPECT_EQ(notOnScreen, 0);
+        EXPECT_EQ(pixelsDiffering(screen, screenBitmap), 0);
     }
 }
 
@@ -157,6 +142,6 @@ TEST_F(MenuPicture, EachRowTakesTheColoursOfItsState)
 
         select_palette(redPalette);
         drawMenuRow(c.label, c.value, y, c.selected, c.disabled);
-        EXPECT_EQ(differing(screenBitmap, 0, 0, 639, 479), 0);
+        EXPECT_EQ(pixelsDiffering(screenBitmap, expected), 0);
     }
 }

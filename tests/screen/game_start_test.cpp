@@ -2,6 +2,7 @@
 // each game is tiled with, and what puts a game away.
 #include "game/loop.h"
 
+#include "pixels.h"
 #include "playscreen.h"
 #include "fakes/sound_fake.h"
 
@@ -72,11 +73,7 @@ TEST(GameStart, TheFirstPictureReachesTheScreenWithTheStatusLabels)
     startGame();
     endGameTimers();
 
-    int notOnScreen = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            notOnScreen += getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
-    EXPECT_EQ(notOnScreen, 0);
+    EXPECT_EQ(pixelsDiffering(screen, screenBitmap), 0);
 
     const FONT* f = textFont();
     const int w = playScreenW();
@@ -144,11 +141,7 @@ TEST(GameFinish, ALostGameClosesWithTheCurtainAndEveryGameCounts)
         clear_to_color(expected, picture);
         textout_ex(expected, textFont(), "Play", 101, 101, makecol(0, 0, 0), -1);
         textout_ex(expected, textFont(), "Play", 100, 100, -1, -1);
-        int differing = 0;
-        for (int y = 90; y < 130; ++y)
-            for (int x = 90; x < 200; ++x)
-                differing += getpixel(screenBitmap, x, y) != getpixel(expected, x, y);
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(pixelsDiffering(screenBitmap, expected, 90, 90, 199, 129), 0);
         destroy_bitmap(expected);
     }
 }

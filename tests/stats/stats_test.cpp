@@ -16,6 +16,7 @@
 #include "main/password.h"
 #include "main/settings.h"
 #include "main/test_support.h"
+#include "screen/pixels.h"
 #include "stats.h"
 #include "timeutil.h"
 
@@ -406,14 +407,6 @@ void drawAsExpected(BITMAP* b, const FONT* f, const std::vector<PlacedText>& tex
     }
 }
 
-int pixelsDiffering(BITMAP* a, BITMAP* b, int left, int top, int right, int bottom) {
-    int count = 0;
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            if (getpixel(a, x, y) != getpixel(b, x, y)) ++count;
-    return count;
-}
-
 }  // namespace
 
 // Every text of the two lines stands where a player looks for it, in the
@@ -478,7 +471,7 @@ TEST_F(StatisticsOnScreen, EachTextStandsInItsPlaceWithItsColoursAndShadow) {
                                       t.y + text_height(f) + 1),
                       0);
         }
-        EXPECT_EQ(pixelsDiffering(screenBitmap, expected, 0, 0, screenBitmap->w - 1, screenBitmap->h - 1), 0);
+        EXPECT_EQ(pixelsDiffering(screenBitmap, expected), 0);
     }
     destroy_bitmap(expected);
     settings.dateFormat = 0;
