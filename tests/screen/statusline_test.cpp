@@ -156,6 +156,14 @@ TEST_F(StatusLine, FirstGameOnAnEmptyListShowsPlaceOneAndYou)
     clear_to_color(statusbar3, makecol(1, 2, 3));
     drawStatusLine();
     EXPECT_EQ(getpixel(statusbar3, 0, 0), makecol(1, 2, 3));
+
+    // The next game on the list, still empty, shows it again.
+    tearDownGame();
+    setUpGame();
+    ASSERT_EQ(hiscorePlace, 0);
+    clear_to_color(statusbar3, makecol(1, 2, 3));
+    drawStatusLine();
+    EXPECT_TRUE(stripShows(statusbar3, "You!", false));
 }
 
 TEST_F(StatusLine, ScoreToBeatIsTheEntryAboveThePlace)
