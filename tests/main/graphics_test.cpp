@@ -462,6 +462,14 @@ TEST(DatafileWalk, ObjectsTheLibraryWouldMisreadAreRefused) {
     };
     Bytes nestedWithByteAfter = objects({object("DATA", {1})});
     nestedWithByteAfter.push_back(0);
+    // Its size is what one row of a solid run across it and the row's end
+    // would fill, but the stream stops after the run's three pixels.
+    Bytes cutSprite;
+    for (int v : {24, 3, 1}) put16(cutSprite, uint32_t(v));
+    put32(cutSprite, 4 * (1 + 3 + 1));
+    putLe32(cutSprite, 3);
+    cutSprite.resize(cutSprite.size() + 9, 0x40);
+    const Bytes spriteCutInItsRow = object("RLE ", cutSprite);
     const Case cases[] = {
         {"an 8-bit bitmap", datafile({bitmapObject(8, 2, 3, 6)}), true},
         {"a 24-bit bitmap", datafile({bitmapObject(24, 2, 1, 6)}), true},
@@ -470,7 +478,9 @@ TEST(DatafileWalk, ObjectsTheLibraryWouldMisreadAreRefused) {
         {"a bitmap 0 wide with no pixels", datafile({bitmapObject(8, 0, 1, 0)}), false},
         {"a bitmap with a byte after its pixels", datafile({bitmapObject(24, 2, 1, 7)}), false},
         {"a sprite of a solid run and a skip", datafile({spriteObject(24, 3, {{2, -1}, {-3}})}), true},
+        {"a 32-bit sprite, its pixels stored in three bytes", datafile({spriteObject(32, 3, {{2, -1}, {-3}})}), true},
         {"a 16-bit sprite", datafile({spriteObject(16, 3, {{2, -1}, {-3}})}), false},
+        {"a sprite whose stream stops inside a row", datafile({spriteCutInItsRow}), false},
         {"a sprite with a run of 0", datafile({spriteObject(24, 3, {{0, 2, -1}})}), false},
         {"a sprite with a byte after its last row", datafile({spriteObject(24, 3, {{3}}, 1)}), false},
         {"a colour font", datafile({fontObject(0, 1, false, 32, 34, 5, 2)}), true},
