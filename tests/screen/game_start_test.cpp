@@ -110,6 +110,28 @@ TEST(GameStart, TheFirstPictureReachesTheScreenWithTheStatusLabels)
     tileBackground(TEXTURE_BACKGROUND_FIRST);
 }
 
+// During a game the numbers of the status line are drawn over themselves on
+// black, so a new score leaves nothing of the digits of the last one.
+TEST(GameStart, ScoresDuringTheGameLeaveNothingOfTheLastOne)
+{
+    PlayScreen play(32, 0, true, MODE_BASIC, 1);
+    _textmode = -1;   // as the menus leave it
+    tearDownGame();
+    startGame();
+    endGameTimers();
+
+    score = 888888;
+    drawStatusLine();
+    BITMAP* expected = create_bitmap(statusbar1->w, statusbar1->h);
+    blit(statusbar1, expected, 0, 0, 0, 0, statusbar1->w, statusbar1->h);
+    textprintf_right_ex(expected, textFont(), expected->w - 1, 0, -1, makecol(0, 0, 0), "%06u", 111111u);
+    score = 111111;
+    drawStatusLine();
+    EXPECT_EQ(pixelsDiffering(statusbar1, expected), 0);
+    destroy_bitmap(expected);
+    tileBackground(TEXTURE_BACKGROUND_FIRST);
+}
+
 // A game lost with its last life closes with the curtain and its sound, a
 // game left with Esc without. Either way the game counts in the statistics,
 // the menus' background is tiled again, and texts drawn next stand on the
