@@ -12,6 +12,7 @@
 #include "menu/fakes/keyscript.h"
 #include "menu/fakes/sound_fake.h"
 #include "menu/menu_screen.h"
+#include "screen/pixels.h"
 
 #include "game/layout.h"
 #include "game/loop.h"
@@ -197,6 +198,15 @@ TEST_F(OptionsMenu, StepsASettingAndComesBackFromTheControlsMenuOnItsItem)
     optionsMenu();
     EXPECT_TRUE(settings.steering);
     EXPECT_EQ(menuItem, OPTIONS_ITEM_CONTROLS);
+    // What the player saw last, before the Esc that left, is the options menu
+    // again on its item, not the controls menu.
+    BITMAP* shown = create_bitmap(screen->w, screen->h);
+    blit(screen, shown, 0, 0, 0, 0, screen->w, screen->h);
+    openMenu(MenuId::Options);
+    menuItem = OPTIONS_ITEM_CONTROLS;
+    drawMenuScreen(MenuId::Options, false);
+    EXPECT_EQ(pixelsDiffering(screen, shown), 0);
+    destroy_bitmap(shown);
     Sounds expected = {{SFX_CHANGE, 160}};
     for (int i = 0; i < 7; ++i)
         expected.push_back({SFX_EAT, 128});
