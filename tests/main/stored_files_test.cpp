@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Application.h"
+#include "FileSave.h"
 #include "file.h"
 #include "hiscore/file.h"
 #include "hiscore/lists.h"
@@ -473,14 +474,28 @@ TEST_F(StoredFiles, AFileThatCannotBeReadNorKeptAsideIsLeftAsItIs)
         chmodOrFail(file, 0644);
         if (geteuid() != 0)
             chmodOrFail(folder, 0555);
+        // Another file of the same folder, on the same disk, which the
+        // player may write: it is no file left alone and still saves.
+        const std::string other = folder + "/other.dat";
+        writeText(other, "old");
+        savetest::giveToChild(other);
+        chmodOrFail(other, 0644);
         const std::string before = readText(file);
         const std::size_t from = logLines().size();
         EXPECT_EQ(savetest::runChild({true, -1, 20}, [&] {
                       c.run();
-                      return 0;
+                      const bool saved = vemo::saveFile(
+                          other, "other.dat",
+                          [](const std::string& path) {
+                              writeText(path, "new");
+                              return true;
+                          },
+                          [](const std::string& path) { return readText(path) == "new"; });
+                      return saved ? 0 : 3;
                   }),
                   0);
         chmod(folder.c_str(), 0755);
+        EXPECT_EQ(readText(other), "new");
         const std::vector<std::string> lines = logSince(from);
         EXPECT_TRUE(hasLine(lines, std::string("Warning-> ") + c.warning));
         EXPECT_TRUE(hasLine(lines, std::string("Error---> Not replacing ") + c.name +
