@@ -6,7 +6,9 @@
 #include "playscreen.h"
 #include "fakes/sound_fake.h"
 
+#include "game/items.h"
 #include "game/layout.h"
+#include "game/records.h"
 #include "game/statusline.h"
 #include "game/modes.h"
 #include "main/datafiles.h"
@@ -155,6 +157,11 @@ TEST(GameFinish, ALostGameClosesWithTheCurtainAndEveryGameCounts)
         EXPECT_EQ(playedSounds, alive ? Sounds() : curtain);
         EXPECT_EQ(statistics.gamesPlayed, 5u);
         EXPECT_EQ(tiledTexture(), TEXTURE_BACKGROUND_FIRST);
+        // Nothing of the game is kept for the menus: a run of many games
+        // holds no more than one.
+        EXPECT_EQ(arena, nullptr);
+        EXPECT_EQ(snakeHead, nullptr);
+        EXPECT_EQ(items, nullptr);
 
         const int picture = makecol(90, 60, 30);
         clear_to_color(screenBitmap, picture);
