@@ -6,7 +6,6 @@
 #include "playscreen.h"
 #include "fakes/sound_fake.h"
 
-#include "game/items.h"
 #include "game/layout.h"
 #include "game/records.h"
 #include "game/statusline.h"
