@@ -17,6 +17,7 @@
 #include "main/entry.h"
 #include "main/settings.h"
 #include "main/sound.h"
+#include "main/test_support.h"
 #include "music.h"
 #include "tempdir.h"
 
@@ -26,8 +27,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -181,19 +180,18 @@ TEST(OpenMenu, SaysInTheLogWhichMenuOpens)
 {
     resetGameSettings();
     testsupport::TempDir dir;
-    const std::string logName = dir.file("test.log");
-    vemo::logFile.reset(new vemo::LogFile(logName, "test"));
+    entrytest::openTestLog(dir.path());
     for (MenuId menu : {MenuId::Main, MenuId::Options, MenuId::Controls, MenuId::Options, MenuId::Main})
         openMenu(menu);
-    vemo::logFile.reset();
-    std::ifstream in(logName);
-    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::size_t at = 0;
-    for (const char* name : {"Main", "Options", "Controls", "Options", "Main"}) {
-        at = log.find(std::string("Info----> Opening menu: ") + name + ".\n", at);
-        ASSERT_NE(at, std::string::npos) << name << " in " << log;
-        ++at;
+    const std::string opening = "Info----> Opening menu: ";
+    std::vector<std::string> opened;
+    for (const std::string& line : entrytest::logLines()) {
+        const std::size_t at = line.find(opening);
+        if (at != std::string::npos)
+            opened.push_back(line.substr(at + opening.size()));
     }
+    vemo::logFile.reset();
+    EXPECT_EQ(opened, (std::vector<std::string>{"Main.", "Options.", "Controls.", "Options.", "Main."}));
 }
 
 // ---- Up and Down ------------------------------------------------------------
