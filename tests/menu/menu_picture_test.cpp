@@ -59,15 +59,6 @@ protected:
 
     const FONT* font(int object) const { return static_cast<const FONT*>(realFonts[object].dat); }
 
-    // `text` with its black shadow `shadow` pixels right and down, its left
-    // edge at `x`, in the colours `palette` gives the font.
-    void drawExpected(const FONT* f, const std::string& text, int x, int y, int shadow, const RGB* palette)
-    {
-        select_palette(palette);
-        textout_ex(expected, f, text.c_str(), x + shadow, y + shadow, makecol(0, 0, 0), -1);
-        textout_ex(expected, f, text.c_str(), x, y, -1, -1);
-    }
-
     DATAFILE* realFonts = nullptr;
     DATAFILE* fakeFonts = nullptr;
     BITMAP* expected = nullptr;
@@ -90,10 +81,11 @@ TEST_F(MenuPicture, TheTitleStandsCentredAtTheTopAndTheWholePictureReachesTheScr
         const FONT* large = font(FONT_LARGE);
         const FONT* title = font(FONT_TITLE);
         const FONT* text = font(FONT_TEXT);
-        drawExpected(large, "Morvane's", 320 - text_length(large, "Morvane's") / 2, 40, 2, menuFontPalette());
-        drawExpected(title, "Tarnix", 320 - text_length(title, "Tarnix") / 2, 78, 4, yellowPalette);
+        drawShadowedText(expected, large, "Morvane's", 320 - text_length(large, "Morvane's") / 2, 40, 2, menuFontPalette());
+        drawShadowedText(expected, title, "Tarnix", 320 - text_length(title, "Tarnix") / 2, 78, 4, yellowPalette);
         const int versionX = 640 - 2 - text_length(text, "V0.0.0");
-        drawExpected(text, std::string("V") + tarnixVersion, versionX, 480 - 16, 1, menuFontPalette());
+        const std::string version = std::string("V") + tarnixVersion;
+        drawShadowedText(expected, text, version.c_str(), versionX, 480 - 16, 1, menuFontPalette());
 
         // Above the first menu row, 86 pixels over the middle, the whole
         // width holds the two titles and nothing else.
@@ -134,10 +126,10 @@ TEST_F(MenuPicture, EachRowTakesTheColoursOfItsState)
         clear_to_color(screenBitmap, makecol(10, 20, 30));
         clear_to_color(expected, makecol(10, 20, 30));
         if (c.value) {
-            drawExpected(text, c.label, 320 - text_length(text, c.label), y, 1, c.labelColours);
-            drawExpected(text, c.value, 320, y, 1, c.valueColours);
+            drawShadowedText(expected, text, c.label, 320 - text_length(text, c.label), y, 1, c.labelColours);
+            drawShadowedText(expected, text, c.value, 320, y, 1, c.valueColours);
         } else {
-            drawExpected(text, c.label, 320 - text_length(text, c.label) / 2, y, 1, c.labelColours);
+            drawShadowedText(expected, text, c.label, 320 - text_length(text, c.label) / 2, y, 1, c.labelColours);
         }
 
         select_palette(redPalette);

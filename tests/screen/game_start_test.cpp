@@ -167,8 +167,7 @@ TEST(GameFinish, ALostGameClosesWithTheCurtainAndEveryGameCounts)
         textoutShadow(screenBitmap, textFont(), "Play", 100, 100, 1, 1, -1);
         BITMAP* expected = create_bitmap(640, 480);
         clear_to_color(expected, picture);
-        textout_ex(expected, textFont(), "Play", 101, 101, makecol(0, 0, 0), -1);
-        textout_ex(expected, textFont(), "Play", 100, 100, -1, -1);
+        drawShadowedText(expected, textFont(), "Play", 100, 100, 1);
         EXPECT_EQ(pixelsDiffering(screenBitmap, expected, 90, 90, 199, 129), 0);
         destroy_bitmap(expected);
     }

@@ -1,4 +1,5 @@
-// Comparing pictures pixel for pixel, for tests that draw into memory bitmaps.
+// Comparing pictures pixel for pixel, for tests that draw into memory bitmaps,
+// and drawing what a shadowed text must look like.
 #pragma once
 
 #include <allegro.h>
@@ -19,4 +20,16 @@ inline int pixelsDiffering(BITMAP* a, BITMAP* b, int left, int top, int right, i
 inline int pixelsDiffering(BITMAP* a, BITMAP* b)
 {
     return pixelsDiffering(a, b, 0, 0, a->w - 1, a->h - 1);
+}
+
+// `text` as the library's own text routine draws it with the game's shadow:
+// in black `shadow` pixels right and down, then with its left edge at `x` in
+// the colours `palette` gives the font (the palette in force where null).
+inline void drawShadowedText(BITMAP* b, const FONT* f, const char* text, int x, int y, int shadow,
+                             const RGB* palette = nullptr)
+{
+    if (palette)
+        select_palette(palette);
+    textout_ex(b, f, text, x + shadow, y + shadow, makecol(0, 0, 0), -1);
+    textout_ex(b, f, text, x, y, -1, -1);
 }

@@ -400,11 +400,7 @@ struct PlacedText {
 // right and one down in black, drawn straight with the library's own text
 // routine: what the menu screen must show, pixel for pixel.
 void drawAsExpected(BITMAP* b, const FONT* f, const std::vector<PlacedText>& texts) {
-    for (const PlacedText& t : texts) {
-        select_palette(t.palette);
-        textout_ex(b, f, t.text.c_str(), t.x + 1, t.y + 1, makecol(0, 0, 0), -1);
-        textout_ex(b, f, t.text.c_str(), t.x, t.y, -1, -1);
-    }
+    for (const PlacedText& t : texts) drawShadowedText(b, f, t.text.c_str(), t.x, t.y, 1, t.palette);
 }
 
 }  // namespace
