@@ -108,6 +108,7 @@ TEST_F(InPlace, TheOldFileStaysWholeUntilTheNewOneIsWrittenOverItInOneGo)
         makeOld(old);
         const std::string& bytes = c.newBytes;
         const int code = savetest::runChild({true, -1, 20}, [&] {
+            vemotest::TestLog log;
             vemo::FileSave save(
                 file, "x.dat",
                 [&](const std::string& path) {
@@ -124,8 +125,14 @@ TEST_F(InPlace, TheOldFileStaysWholeUntilTheNewOneIsWrittenOverItInOneGo)
                         _exit(4);
                     return same && c.stop != Stop::CheckRefuses;
                 });
-            if (!save.prepare())
-                return 1;
+            if (!save.prepare()) {
+                // A refusal says why, and that the old file stays.
+                const std::vector<std::string> lines = log.lines();
+                const std::string said = lines.empty() ? "" : lines.back();
+                const bool why = said.rfind("Error---> x.dat was not written whole (", 0) == 0 &&
+                                 said.find("); the old file is kept.") != std::string::npos;
+                return why ? 1 : 6;
+            }
             if (c.stop == Stop::AfterPrepare)
                 _exit(5);
             if (c.stop == Stop::WhenTheWriteOverTheOldFileFails) {
