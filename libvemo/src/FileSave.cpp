@@ -32,7 +32,9 @@ struct LeftAlone {
     unsigned long long device;
     unsigned long long inode;
 };
-std::vector<LeftAlone> leftAlone;
+// Never destroyed: a store that saves when it is destroyed at exit may
+// outlive any static of this file, and must still find these.
+std::vector<LeftAlone>& leftAlone = *new std::vector<LeftAlone>;
 
 bool isLeftAlone(const platform::FileFacts& facts)
 {

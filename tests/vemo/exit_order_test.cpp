@@ -14,23 +14,32 @@
 
 using namespace vemotest;
 
-TEST(ExitOrder, StoresSaveBeforeTheLogCloses)
+namespace {
+
+// Runs a copy of the program in `dir` (it keeps its files beside itself)
+// with the given argument, or none; its exit code, -1 when it did not exit.
+int runProgram(const TempDir& dir, const char* argument)
 {
-    TempDir dir;
-    // The program keeps its files beside itself: run a copy in a folder of ours.
     const std::string program = dir.file("exit-order");
     std::filesystem::copy_file(EXIT_ORDER_PROGRAM, program);
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), argument, static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+TEST(ExitOrder, StoresSaveBeforeTheLogCloses)
+{
+    TempDir dir;
+    EXPECT_EQ(runProgram(dir, nullptr), 0);
 
     EXPECT_EQ(readFile(dir.file("exit-order.cfg")), "// Exit order check.\n\n[Graphics]\nBPP = 24\n");
     std::vector<std::string> lines;
@@ -47,4 +56,16 @@ TEST(ExitOrder, StoresSaveBeforeTheLogCloses)
     EXPECT_EQ(lines[3].rfind("Error---> Unable to write settings file " + dir.file("exit-order-folder") + ". ", 0), 0u)
         << lines[3];
     EXPECT_EQ(lines[4].rfind("Info----> Log closed at ", 0), 0u) << lines[4];
+}
+
+// The list of files left alone is still asked when a store saves at exit,
+// whatever statics are gone by then (the sanitizer build sees a list that
+// was destroyed first).
+TEST(ExitOrder, AStoreSavedAtExitAfterAFileWasLeftAloneSavesWhole)
+{
+    TempDir dir;
+    writeFile(dir.file("exit-order.cfg"), "[Graphics]\nBPP = 16\n");
+    EXPECT_EQ(runProgram(dir, "left-alone"), 0);
+    EXPECT_EQ(readFile(dir.file("exit-order.cfg")), "// Exit order check.\n\n[Graphics]\nBPP = 24\n");
+    EXPECT_EQ(readFile(dir.file(std::string(250, 'd'))), "damaged");
 }
