@@ -65,9 +65,9 @@ inline void giveToChild(const std::string& path)
         std::perror("chown");
 }
 
-// Runs `body` in a child process under the given limits; its exit code, or
-// -1 when it crashed or was killed for hanging.
-inline int runChild(const Child& how, const std::function<int()>& body)
+// Starts `body` in a child process under the given limits; its pid, -1
+// when none could be started. The child's exit code is body's.
+inline pid_t startChild(const Child& how, const std::function<int()>& body)
 {
     std::fflush(nullptr);
     const pid_t pid = fork();
@@ -90,10 +90,21 @@ inline int runChild(const Child& how, const std::function<int()>& body)
         std::fflush(nullptr);
         _exit(code);
     }
+    return pid;
+}
+
+// The exit code of a child started by startChild, once it ended; -1 when it
+// crashed or was killed.
+inline int childEnd(pid_t pid)
+{
     int status = 0;
     if (pid < 0 || waitpid(pid, &status, 0) != pid)
         return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// Runs `body` in a child process under the given limits; its exit code, or
+// -1 when it crashed or was killed for hanging.
+inline int runChild(const Child& how, const std::function<int()>& body) { return childEnd(startChild(how, body)); }
 
 }  // namespace savetest

@@ -13,11 +13,11 @@ namespace vemo {
 namespace {
 
 // The content is on the disk and reads back as meant.
-bool provedWhole(const std::string& path, const FileSave::Checker& check, std::string& why)
+bool provedWhole(const platform::TemporaryFile& file, const FileSave::Checker& check, std::string& why)
 {
-    if (!platform::flushToDisk(path, why))
+    if (!file.flushToDisk(why))
         return false;
-    if (!check(path)) {
+    if (!check(file.path())) {
         why = "it did not read back as written";
         return false;
     }
@@ -89,7 +89,11 @@ bool isSavedNow(const std::string& name)
 }  // namespace
 
 FileSave::FileSave(const std::string& target, const std::string& shownName, Writer write, Checker check)
-    : file_(platform::followLinks(target)), shown_(shownName), write_(std::move(write)), check_(std::move(check))
+    : file_(platform::followLinks(target)),
+      shown_(shownName),
+      write_(std::move(write)),
+      check_(std::move(check)),
+      temporary_(new platform::TemporaryFile)
 {
     liveSaves.push_back(this);
 }
@@ -105,12 +109,7 @@ FileSave::~FileSave()
     liveSaves.erase(std::find(liveSaves.begin(), liveSaves.end(), this));
 }
 
-void FileSave::discard()
-{
-    if (!temporary_.empty())
-        platform::removeFile(temporary_);
-    temporary_.clear();
-}
+void FileSave::discard() { temporary_->remove(); }
 
 bool FileSave::prepare()
 {
@@ -144,14 +143,14 @@ bool FileSave::prepare()
     for (int i = 1; i <= TEMPORARY_NAMES; ++i) {
         const std::string name = temporaryName(file_, i);
         if (!isSavedNow(name))
-            platform::removeFileOrLink(name);
+            platform::removeLeftover(name);
     }
 
     std::string why;
     platform::NewFile made = platform::NewFile::NameTaken;
     for (int i = 1; i <= TEMPORARY_NAMES; ++i) {
         const std::string name = temporaryName(file_, i);
-        made = platform::createNewFile(name, why);
+        made = temporary_->claim(name, why);
         if (made == platform::NewFile::NameTaken)
             continue;
         if (made == platform::NewFile::NotAllowed && facts.exists) {
@@ -161,11 +160,9 @@ bool FileSave::prepare()
         }
         if (made != platform::NewFile::Created)
             break;
-        temporary_ = name;
-        if (!write_(temporary_)) {
+        if (!write_(name)) {
             why = "the write failed";
-        } else if (provedWhole(temporary_, check_, why) &&
-                   (!existed_ || platform::setFileMode(temporary_, mode_, why))) {
+        } else if (provedWhole(*temporary_, check_, why) && (!existed_ || temporary_->setMode(mode_, why))) {
             prepared_ = true;
             return true;
         }
@@ -196,10 +193,8 @@ bool FileSave::commit()
     if (inPlace_)
         return commitInPlace();
     std::string why;
-    if (platform::renameFile(temporary_, file_, why)) {
-        temporary_.clear();
+    if (temporary_->moveOver(file_, why))
         return true;
-    }
     discard();
     logError("Unable to put the new " + shown_ + " in place (" + why + "); the old file is kept.");
     return false;
@@ -230,22 +225,24 @@ bool FileSave::prepareInPlace()
 bool FileSave::commitInPlace()
 {
     // There is no second file to fall back on: keep the old bytes at hand
-    // and write them back when the new ones do not prove whole.
+    // and write them back when the new ones do not prove whole. Another save
+    // in place of this file waits until this one is done.
+    const platform::FileInPlace target(file_);
     std::vector<unsigned char> old;
-    std::string why;
-    if (!platform::readRegularFile(file_, old, why)) {
+    std::string why = target.error();
+    if (!target.opened() || !target.read(old, why)) {
         logError("Not replacing " + shown_ + ": " + why + ".");
         return false;
     }
     std::vector<unsigned char> back;
-    if (platform::writeFileInPlace(file_, ready_, why)) {
-        if (platform::readRegularFile(file_, back, why) && back == ready_)
+    if (target.writeOver(ready_, why)) {
+        if (target.read(back, why) && back == ready_)
             return true;
         if (why.empty())
             why = "it did not read back as written";
     }
     std::string restoreWhy;
-    if (platform::writeFileInPlace(file_, old, restoreWhy))
+    if (target.writeOver(old, restoreWhy))
         logError(shown_ + " was not written whole (" + why + "); its old content was written back.");
     else
         logError(shown_ + " was not written whole (" + why + ") and its old content could not be written back (" +

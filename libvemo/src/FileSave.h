@@ -3,10 +3,15 @@
 // was proved whole. The game library reports success on a full disk, so a
 // written file is flushed and read back before it may replace anything.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vemo {
+
+namespace platform {
+class TemporaryFile;
+}
 
 class FileSave {
 public:
@@ -58,7 +63,7 @@ private:
     std::string shown_;
     Writer write_;
     Checker check_;
-    std::string temporary_;
+    std::unique_ptr<platform::TemporaryFile> temporary_;
     std::vector<unsigned char> ready_;   // the new content of a save in place
     bool inPlace_ = false;
     bool existed_ = false;

@@ -3,8 +3,11 @@
 // writes in place) and in one that does.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -12,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +36,169 @@ bool writeByName(const std::string& path, const std::string& bytes)
     out << bytes;
     out.close();
     return !out.fail();
+}
+
+// A save of `file` made by another run of the program (a child process). It
+// may stop at a chosen moment and wait there until it is let go.
+class SaveInOtherRun {
+public:
+    enum Stop { Nowhere, InTheWrite, BeforeCommit };
+
+    SaveInOtherRun(const std::string& file, const std::string& bytes, Stop stop, bool asNobody = false)
+    {
+        signal(SIGPIPE, SIG_IGN);
+        if (pipe(stopped_) != 0 || pipe(go_) != 0)
+            return;
+        pid_ = savetest::startChild({asNobody, -1, 30}, [&] {
+            close(stopped_[0]);
+            close(go_[1]);
+            const auto waitHere = [this] {
+                char c = 's';
+                if (write(stopped_[1], &c, 1) != 1 || read(go_[0], &c, 1) != 1)
+                    _exit(7);
+            };
+            vemo::FileSave save(
+                file, "x.dat",
+                [&](const std::string& path) {
+                    std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
+                    out << bytes.substr(0, bytes.size() / 2) << std::flush;
+                    if (stop == InTheWrite)
+                        waitHere();
+                    out << bytes.substr(bytes.size() / 2);
+                    out.close();
+                    return !out.fail();
+                },
+                [&](const std::string& path) { return readFile(path) == bytes; });
+            if (!save.prepare())
+                return 1;
+            if (stop == BeforeCommit)
+                waitHere();
+            return save.commit() ? 0 : 2;
+        });
+        close(stopped_[1]);
+        close(go_[0]);
+    }
+    ~SaveInOtherRun()
+    {
+        kill();
+        close(stopped_[0]);
+        close(go_[1]);
+    }
+    SaveInOtherRun(const SaveInOtherRun&) = delete;
+    SaveInOtherRun& operator=(const SaveInOtherRun&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // True once the save has stopped where it was told to; false when it ended first.
+    bool stopped()
+    {
+        char c;
+        return pid_ > 0 && read(stopped_[0], &c, 1) == 1;
+    }
+    // Ends it as a kill would, wherever it is.
+    void kill()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            savetest::childEnd(pid_);
+        }
+        pid_ = -1;
+    }
+    // Lets it go on from where it stopped. Its exit code once it ended: 0
+    // saved, 1 refused at prepare, 2 refused at commit, -1 killed.
+    int end()
+    {
+        if (pid_ <= 0)
+            return -1;
+        // (A save that ended early has closed its end: the byte goes nowhere.)
+        const char c = 'g';
+        if (write(go_[1], &c, 1) != 1) {
+        }
+        const int code = savetest::childEnd(pid_);
+        pid_ = -1;
+        return code;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int stopped_[2] = {-1, -1};
+    int go_[2] = {-1, -1};
+};
+
+// Whether the process `pid` waits for a lock on the file `inode`, as
+// /proc/locks shows a waiter: "1: -> FLOCK  ADVISORY  WRITE 1234 fe:00:5678 0 EOF".
+bool waitsForLock(pid_t pid, ino_t inode)
+{
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream in(line);
+        std::string number, arrow, kind, advisory, access, holder, where;
+        in >> number >> arrow >> kind >> advisory >> access >> holder >> where;
+        const std::string inodePart = ":" + std::to_string(inode);
+        if (arrow == "->" && holder == std::to_string(pid) && where.size() > inodePart.size() &&
+            where.compare(where.size() - inodePart.size(), inodePart.size(), inodePart) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether the child `pid` has ended (it is left to be waited for).
+bool hasEnded(pid_t pid)
+{
+    siginfo_t info = {};
+    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// Two runs of the program save one file at once. The last to put its file
+// in place wins; neither takes the other's new file for a leftover, nor puts
+// in place anything but its own new file, whole.
+TEST(SavesInTwoRuns, EachPutsItsOwnWholeFileInPlace)
+{
+    using Stop = SaveInOtherRun::Stop;
+    struct Case {
+        const char* what;
+        Stop first;
+        bool killFirst;   // where it stopped
+        Stop second;
+    };
+    const std::vector<Case> cases = {
+        {"the second saves whole while the first writes", Stop::InTheWrite, false, Stop::Nowhere},
+        {"the second saves whole between the first's prepare and commit", Stop::BeforeCommit, false, Stop::Nowhere},
+        {"the first puts its file in place while the second writes", Stop::BeforeCommit, false, Stop::InTheWrite},
+        {"both write at once and the first ends first", Stop::InTheWrite, false, Stop::InTheWrite},
+        {"the first was killed in its write", Stop::InTheWrite, true, Stop::Nowhere},
+        {"the first was killed between prepare and commit", Stop::BeforeCommit, true, Stop::Nowhere},
+    };
+    const std::string firstBytes = "first " + std::string(300000, 'f');
+    const std::string secondBytes = "second " + std::string(200000, 's');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vemotest::TempDir dir;
+        const std::string file = dir.file("x.dat");
+        writeFile(file, "old");
+        SaveInOtherRun first(file, firstBytes, c.first);
+        ASSERT_TRUE(first.stopped());
+        if (c.killFirst)
+            first.kill();
+        SaveInOtherRun second(file, secondBytes, c.second);
+        const bool secondStops = c.second != Stop::Nowhere;
+        if (secondStops) {
+            ASSERT_TRUE(second.stopped());
+        } else {
+            EXPECT_EQ(second.end(), 0);
+        }
+        if (!c.killFirst) {
+            EXPECT_EQ(first.end(), 0) << "the first save failed";
+        }
+        if (secondStops) {
+            EXPECT_EQ(second.end(), 0) << "the second save failed";
+        }
+
+        const std::string now = readFile(file);
+        const bool secondLast = c.killFirst || secondStops;
+        EXPECT_TRUE(now == (secondLast ? secondBytes : firstBytes))
+            << "x.dat holds " << now.size() << " bytes beginning \"" << now.substr(0, 7) << "\"";
+        EXPECT_TRUE(savetest::noTemporaryFileLeft(file));
+    }
 }
 
 // A folder the child may not add a file to, holding a file it may write: the
@@ -152,6 +319,42 @@ TEST_F(InPlace, TheOldFileStaysWholeUntilTheNewOneIsWrittenOverItInOneGo)
     }
 }
 
+// Two saves in place take turns: one that comes while another writes over
+// the file and reads it back waits until that one is done, rather than write
+// between (the other would then read back what it did not write, and put the
+// old bytes back over this save's).
+TEST_F(InPlace, ASaveInPlaceWaitsWhileAnotherWritesOverTheFile)
+{
+    if (!savetest::canDropRoot())
+        GTEST_SKIP() << "no user without root's rights to run as";
+    makeOld("the old content, " + std::string(5000, 'o'));
+    vemotest::TestLog log;
+    // The other save, here: it holds the file from its write to its read-back.
+    const int other = open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(flock(other, LOCK_EX), 0);
+    const std::string othersBytes = "the other save's content";
+    ASSERT_EQ(pwrite(other, othersBytes.data(), othersBytes.size(), 0), ssize_t(othersBytes.size()));
+    ASSERT_EQ(ftruncate(other, off_t(othersBytes.size())), 0);
+    struct stat st;
+    ASSERT_EQ(fstat(other, &st), 0);
+
+    const std::string mine = "this save's content, " + std::string(20000, 'm');
+    SaveInOtherRun save(file, mine, SaveInOtherRun::Nowhere, true);
+    // (An upper bound only: the save is seen waiting, or it is done.)
+    for (int i = 0; i < 3000 && !waitsForLock(save.pid(), st.st_ino) && !hasEnded(save.pid()); ++i)
+        usleep(10000);
+    EXPECT_FALSE(hasEnded(save.pid())) << "the save wrote over the file while another save held it";
+    EXPECT_TRUE(readFile(file) == othersBytes) << "the other save reads back what it did not write";
+    flock(other, LOCK_UN);
+    close(other);
+
+    EXPECT_EQ(save.end(), 0);
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(readFile(file), mine);
+    EXPECT_EQ(namesInFolder(), std::vector<std::string>{"x.dat"});
+}
+
 }  // namespace
 
 // The old bytes give way only to new bytes written over them: a write that
@@ -195,4 +398,31 @@ TEST(PutInPlace, ARenameThatFailsIsAFailedSave)
     const std::vector<std::string> lines = log.lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("Error---> Unable to put the new x.dat in place (", 0), 0u) << lines.back();
+}
+
+// The commit renames only the file the save wrote and proved: whatever else
+// has come to stand under its temporary name (here a file of the player's
+// put there after the save's own was moved away) is neither put in place of
+// the target nor removed.
+TEST(PutInPlace, AnotherFileUnderTheTemporaryNameIsNeverPutInPlace)
+{
+    vemotest::TempDir dir;
+    vemotest::TestLog log;
+    const std::string file = dir.file("x.dat");
+    writeFile(file, "old");
+    vemo::FileSave save(
+        file, "x.dat", [](const std::string& path) { return writeByName(path, "new"); },
+        [](const std::string& path) { return readFile(path) == "new"; });
+    ASSERT_TRUE(save.prepare());
+    const std::string temporary = vemo::FileSave::temporaryName(file, 1);
+    ASSERT_EQ(std::rename(temporary.c_str(), dir.file("moved").c_str()), 0);
+    writeFile(temporary, "not the save's");
+
+    EXPECT_FALSE(save.commit());
+    EXPECT_EQ(readFile(file), "old");
+    EXPECT_EQ(readFile(temporary), "not the save's");
+    const std::vector<std::string> lines = log.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Error---> Unable to put the new x.dat in place (its new file is no longer under its "
+                            "temporary name); the old file is kept.");
 }

@@ -1,6 +1,7 @@
 // What the file system says about a file, and the few calls a safe save
 // needs: exclusive creation, flushing to the disk, modes and renames.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,74 @@ std::string directoryOf(const std::string& path)
 {
     const std::string::size_type slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Why a new file could not be made, from open's errno.
+NewFile refusedNewFile(int code, std::string& error)
+{
+    error = errorText(code);
+    if (code == EEXIST)
+        return NewFile::NameTaken;
+    if (code == EACCES || code == EPERM || code == EROFS)
+        return NewFile::NotAllowed;
+    return NewFile::Failed;
+}
+
+// Whether the name `path` itself (not a link of that name) leads to the open file `fd`.
+bool nameLeadsTo(const std::string& path, int fd)
+{
+    struct stat byName;
+    struct stat opened;
+    return lstat(path.c_str(), &byName) == 0 && fstat(fd, &opened) == 0 && byName.st_dev == opened.st_dev &&
+           byName.st_ino == opened.st_ino;
+}
+
+// Whether another open of the file holds its lock. Where the system keeps no
+// locks, nobody does.
+bool lockedByAnother(int fd)
+{
+    return flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+
+// The whole content of the open file, read from its start.
+bool readAll(int fd, std::vector<unsigned char>& bytes, std::string& error)
+{
+    bytes.clear();
+    unsigned char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = pread(fd, chunk, sizeof chunk, off_t(bytes.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errorText(errno);
+            return false;
+        }
+        if (n == 0)
+            return true;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+}
+
+// No O_TRUNC: cutting the file first would lose the old bytes for as long
+// as the new ones take to write, not for one call.
+bool writeOverAll(int fd, const std::vector<unsigned char>& bytes, std::string& error)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            error = errorText(n < 0 ? errno : ENOSPC);
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    if (ftruncate(fd, off_t(bytes.size())) != 0 || fsync(fd) != 0) {
+        error = errorText(errno);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -78,31 +147,10 @@ NewFile createNewFile(const std::string& path, std::string& error)
 {
     // O_EXCL also refuses a symbolic link of that name, wherever it points.
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        close(fd);
-        return NewFile::Created;
-    }
-    const int code = errno;
-    error = errorText(code);
-    if (code == EEXIST)
-        return NewFile::NameTaken;
-    if (code == EACCES || code == EPERM || code == EROFS)
-        return NewFile::NotAllowed;
-    return NewFile::Failed;
-}
-
-bool flushToDisk(const std::string& path, std::string& error)
-{
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = errorText(errno);
-        return false;
-    }
-    const bool ok = fsync(fd) == 0;
-    if (!ok)
-        error = errorText(errno);
+    if (fd < 0)
+        return refusedNewFile(errno, error);
     close(fd);
-    return ok;
+    return NewFile::Created;
 }
 
 bool setFileMode(const std::string& path, unsigned mode, std::string& error)
@@ -123,11 +171,92 @@ bool renameFile(const std::string& from, const std::string& to, std::string& err
 
 bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
-void removeFileOrLink(const std::string& path)
+TemporaryFile::~TemporaryFile() { release(); }
+
+void TemporaryFile::release()
+{
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = -1;
+    path_.clear();
+}
+
+NewFile TemporaryFile::claim(const std::string& path, std::string& error)
+{
+    release();
+    // O_EXCL also refuses a symbolic link of that name, wherever it points.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return refusedNewFile(errno, error);
+    // Between the open and the lock, a sweep in another run may have locked
+    // the new file and removed its name: the name is then no longer ours.
+    if (lockedByAnother(fd) || !nameLeadsTo(path, fd)) {
+        close(fd);
+        error = "another save took the name";
+        return NewFile::NameTaken;
+    }
+    fd_ = fd;
+    path_ = path;
+    return NewFile::Created;
+}
+
+bool TemporaryFile::flushToDisk(std::string& error) const
+{
+    if (fsync(fd_) == 0)
+        return true;
+    error = errorText(errno);
+    return false;
+}
+
+bool TemporaryFile::setMode(unsigned mode, std::string& error) const
+{
+    if (fchmod(fd_, mode_t(mode)) == 0)
+        return true;
+    error = errorText(errno);
+    return false;
+}
+
+bool TemporaryFile::moveOver(const std::string& target, std::string& error)
+{
+    // Whatever else stands under the name now is no file of this save's.
+    if (!nameLeadsTo(path_, fd_)) {
+        error = "its new file is no longer under its temporary name";
+        return false;
+    }
+    if (std::rename(path_.c_str(), target.c_str()) != 0) {
+        error = errorText(errno);
+        return false;
+    }
+    release();
+    return true;
+}
+
+void TemporaryFile::remove()
+{
+    if (fd_ >= 0 && nameLeadsTo(path_, fd_))
+        unlink(path_.c_str());
+    release();
+}
+
+bool removeLeftover(const std::string& path)
 {
     struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
-        unlink(path.c_str());
+    if (lstat(path.c_str(), &st) != 0)
+        return false;
+    // No save makes a link, and none writes through one.
+    if (S_ISLNK(st.st_mode))
+        return unlink(path.c_str()) == 0;
+    if (!S_ISREG(st.st_mode))
+        return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Holding the lock, and with the name still leading to the file locked,
+    // no save that runs can be using the name: a save holds its lock from
+    // right after it made the file to its end.
+    const bool removed = !lockedByAnother(fd) && nameLeadsTo(path, fd) && unlink(path.c_str()) == 0;
+    close(fd);
+    return removed;
 }
 
 bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error)
@@ -139,65 +268,62 @@ bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes,
         return false;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok)
         error = "not a regular file";
-        close(fd);
-        return false;
-    }
-    bytes.clear();
-    unsigned char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t n = read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errorText(errno);
-            close(fd);
-            return false;
-        }
-        if (n == 0)
-            break;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
+    ok = ok && readAll(fd, bytes, error);
     close(fd);
-    return true;
+    return ok;
 }
 
 bool writeFileInPlace(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error)
 {
-    // No O_TRUNC: cutting the file first would lose the old bytes for as
-    // long as the new ones take to write, not for one call.
     const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = errorText(errno);
         return false;
     }
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = errorText(n < 0 ? errno : ENOSPC);
-            ok = false;
-        } else {
-            done += std::size_t(n);
-        }
-    }
-    if (ok && ftruncate(fd, off_t(bytes.size())) != 0) {
-        error = errorText(errno);
-        ok = false;
-    }
-    if (ok && fsync(fd) != 0) {
-        error = errorText(errno);
-        ok = false;
-    }
+    bool ok = writeOverAll(fd, bytes, error);
     if (close(fd) != 0 && ok) {
         error = errorText(errno);
         ok = false;
     }
     return ok;
+}
+
+FileInPlace::FileInPlace(const std::string& path)
+{
+    fd_ = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = errorText(errno);
+        return;
+    }
+    struct stat st;
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error_ = "not a regular file";
+        close(fd_);
+        fd_ = -1;
+        return;
+    }
+    // Where the system keeps no locks, the save goes on without.
+    while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+FileInPlace::~FileInPlace()
+{
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+bool FileInPlace::read(std::vector<unsigned char>& bytes, std::string& error) const
+{
+    return readAll(fd_, bytes, error);
+}
+
+bool FileInPlace::writeOver(const std::vector<unsigned char>& bytes, std::string& error) const
+{
+    return writeOverAll(fd_, bytes, error);
 }
 
 MemoryFile::MemoryFile()

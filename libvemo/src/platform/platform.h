@@ -66,14 +66,48 @@ std::string followLinks(const std::string& path);
 enum class NewFile { Created, NameTaken, NotAllowed, Failed };
 // Creates an empty file that did not exist before (mode 0666 less umask).
 NewFile createNewFile(const std::string& path, std::string& error);
-// fsync: true only when the file's data reached the disk.
-bool flushToDisk(const std::string& path, std::string& error);
 bool setFileMode(const std::string& path, unsigned mode, std::string& error);
 bool renameFile(const std::string& from, const std::string& to, std::string& error);
 bool removeFile(const std::string& path);
-// Removes the name `path` when it is a regular file or a symbolic link (the
-// link itself, never what it points to); a folder or anything else stays.
-void removeFileOrLink(const std::string& path);
+
+// The new file of a save, under a name of its own beside the file it is to
+// replace. It is locked from the moment it is made to the end of the save,
+// and a name is only ever removed by whoever holds the lock of the file it
+// leads to: so a save in another run, which sweeps away what saves that were
+// killed left, never removes the file of a save that runs.
+class TemporaryFile {
+public:
+    TemporaryFile() = default;
+    // Lets go of the file; its name stays where it was.
+    ~TemporaryFile();
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Makes the empty file `path`, which did not exist before (mode 0666
+    // less umask), and locks it. NameTaken also when another run's sweep
+    // took the new file for a leftover before it was locked.
+    NewFile claim(const std::string& path, std::string& error);
+    const std::string& path() const { return path_; }
+    // fsync: true only when the file's data reached the disk.
+    bool flushToDisk(std::string& error) const;
+    bool setMode(unsigned mode, std::string& error) const;
+    // Renames the file over `target`, and lets go of it; false when its name
+    // no longer leads to it or the rename fails.
+    bool moveOver(const std::string& target, std::string& error);
+    // Removes the file's name, while it still leads to the file, and lets go.
+    void remove();
+
+private:
+    void release();
+    int fd_ = -1;
+    std::string path_;
+};
+
+// Removes `path` when it is what a save that no longer runs left there: a
+// regular file whose lock nobody holds, or a symbolic link (the link itself,
+// never what it points to). A folder, a FIFO, a device, a file that may not
+// be opened or is locked stay. True when the name was removed.
+bool removeLeftover(const std::string& path);
 // The whole content of a regular file; anything else (a FIFO, a device) is
 // refused without waiting on it.
 bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error);
@@ -81,6 +115,29 @@ bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes,
 // old bytes are written over from the start and the file is only then cut
 // to the new length: no old byte goes before a new one stands in its place.
 bool writeFileInPlace(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);
+
+// An existing regular file, opened to be read and written over in place and
+// locked for as long as this lives (the constructor waits for the lock): two
+// saves in place take turns, and neither writes between the other's write
+// and read-back.
+class FileInPlace {
+public:
+    explicit FileInPlace(const std::string& path);
+    ~FileInPlace();
+    FileInPlace(const FileInPlace&) = delete;
+    FileInPlace& operator=(const FileInPlace&) = delete;
+    // False (and `error` says why) when the file could not be opened.
+    bool opened() const { return fd_ >= 0; }
+    const std::string& error() const { return error_; }
+    // The whole content, from the start.
+    bool read(std::vector<unsigned char>& bytes, std::string& error) const;
+    // As writeFileInPlace does.
+    bool writeOver(const std::vector<unsigned char>& bytes, std::string& error) const;
+
+private:
+    int fd_ = -1;
+    std::string error_;
+};
 
 // A file that lives in memory only and goes with the process however it
 // ends, opened by its path like any file on the disk.
