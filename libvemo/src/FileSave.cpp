@@ -142,8 +142,9 @@ bool FileSave::prepare()
     // more; left there, it would take the names until no save could start.
     for (int i = 1; i <= TEMPORARY_NAMES; ++i) {
         const std::string name = temporaryName(file_, i);
-        if (!isSavedNow(name))
-            platform::removeLeftover(name);
+        if (!isSavedNow(name) && platform::removeLeftover(name))
+            logWarning("Removed " + getFileName(name) + ": the name is kept for saves of " + getFileName(file_) +
+                       ", and no save was using it.");
     }
 
     std::string why;

@@ -148,6 +148,15 @@ bool hasEnded(pid_t pid)
     return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
+std::vector<std::string> linesWith(const std::vector<std::string>& lines, const std::string& text)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
 // Two runs of the program save one file at once. The last to put its file
 // in place wins; neither takes the other's new file for a leftover, nor puts
 // in place anything but its own new file, whole.
@@ -173,6 +182,7 @@ TEST(SavesInTwoRuns, EachPutsItsOwnWholeFileInPlace)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         vemotest::TempDir dir;
+        vemotest::TestLog log;
         const std::string file = dir.file("x.dat");
         writeFile(file, "old");
         SaveInOtherRun first(file, firstBytes, c.first);
@@ -198,7 +208,55 @@ TEST(SavesInTwoRuns, EachPutsItsOwnWholeFileInPlace)
         EXPECT_TRUE(now == (secondLast ? secondBytes : firstBytes))
             << "x.dat holds " << now.size() << " bytes beginning \"" << now.substr(0, 7) << "\"";
         EXPECT_TRUE(savetest::noTemporaryFileLeft(file));
+        const std::vector<std::string> removed = linesWith(log.lines(), "Removed ");
+        if (c.killFirst) {
+            EXPECT_EQ(removed, std::vector<std::string>{"Warning-> Removed x.dat.tmp: the name is kept for saves of "
+                                                        "x.dat, and no save was using it."});
+        } else {
+            EXPECT_EQ(removed, std::vector<std::string>{});
+        }
     }
+}
+
+// What the temporary names hold that no save holds is removed before a save
+// claims one, each with a line that names it; what no save ever makes (a
+// folder, a FIFO) stays, and a link goes without what it points to.
+TEST(SavesInTwoRuns, EachLeftoverRemovedIsNamedInTheLog)
+{
+    vemotest::TempDir dir;
+    vemotest::TestLog log;
+    const std::string file = dir.file("x.dat");
+    writeFile(file, "old");
+    writeFile(dir.file("elsewhere"), "not ours");
+    struct Leftover {
+        int name;
+        std::function<void(const std::string& path)> make;
+        bool removed;
+    };
+    const std::vector<Leftover> leftovers = {
+        {1, [](const std::string& path) { writeFile(path, "cut sho"); }, true},
+        {2, [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0755), 0); }, false},
+        {3, [](const std::string& path) { writeFile(path, "the player's own"); }, true},
+        {4, [&](const std::string& path) { ASSERT_EQ(symlink(dir.file("elsewhere").c_str(), path.c_str()), 0); }, true},
+        {5, [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }, false},
+        {7, [&](const std::string& path) { ASSERT_EQ(symlink(dir.file("nothing").c_str(), path.c_str()), 0); }, true},
+    };
+    std::vector<std::string> said;
+    for (const Leftover& l : leftovers) {
+        l.make(vemo::FileSave::temporaryName(file, l.name));
+        if (l.removed)
+            said.push_back("Warning-> Removed " + vemo::FileSave::temporaryName("x.dat", l.name) +
+                           ": the name is kept for saves of x.dat, and no save was using it.");
+    }
+    ASSERT_TRUE(vemo::saveFile(
+        file, "x.dat", [](const std::string& path) { return writeByName(path, "new"); },
+        [](const std::string& path) { return readFile(path) == "new"; }));
+    EXPECT_EQ(readFile(file), "new");
+    EXPECT_EQ(linesWith(log.lines(), "Removed "), said);
+    EXPECT_EQ(readFile(dir.file("elsewhere")), "not ours");
+    struct stat st;
+    EXPECT_TRUE(stat(vemo::FileSave::temporaryName(file, 2).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    EXPECT_TRUE(stat(vemo::FileSave::temporaryName(file, 5).c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 // A folder the child may not add a file to, holding a file it may write: the
