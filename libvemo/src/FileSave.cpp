@@ -111,78 +111,42 @@ FileSave::~FileSave()
 
 void FileSave::discard() { temporary_->remove(); }
 
+// The order of a save. By a new file beside the target: refuse a target
+// that must not be replaced, sweep away what killed saves left, claim a
+// temporary name, write, prove (prepare); put in place by a rename
+// (commit). Where the folder takes no new file: make the new content in
+// memory and prove it (prepare); write it over the target and read it back
+// (commit).
 bool FileSave::prepare()
 {
-    const platform::FileFacts facts = platform::fileFacts(file_);
-    existed_ = facts.exists;
-    mode_ = facts.mode;
-    if (facts.exists) {
-        // Scores or settings we could not read, or may not change, are
-        // never replaced by what this run made up without them.
-        std::string why;
-        if (!facts.error.empty())
-            why = facts.error;
-        else if (facts.otherThanRegular())
-            why = "it is not a regular file";
-        else if (!facts.readable)
-            why = "it may not be read";
-        else if (!facts.writable)
-            why = "it may not be written";
-        if (!why.empty())
-            return refuseUnwritable("Not replacing " + shown_ + ": " + why + ".");
-        // A file that could be written, but whose content this run only
-        // partly knows: that is for the player to hear of, whoever saves.
-        if (isLeftAlone(facts)) {
-            logError("Not replacing " + shown_ + ": it was not read whole and could not be kept aside.");
-            return false;
-        }
-    }
-
-    // What saves of this file left when they were killed is no one's any
-    // more; left there, it would take the names until no save could start.
-    for (int i = 1; i <= TEMPORARY_NAMES; ++i) {
-        const std::string name = temporaryName(file_, i);
-        if (!isSavedNow(name) && platform::removeLeftover(name))
-            logWarning("Removed " + getFileName(name) + ": the name is kept for saves of " + getFileName(file_) +
-                       ", and no save was using it.");
-    }
+    if (!mayReplaceTarget())
+        return false;
+    sweepLeftovers();
 
     std::string why;
-    platform::NewFile made = platform::NewFile::NameTaken;
-    for (int i = 1; i <= TEMPORARY_NAMES; ++i) {
-        const std::string name = temporaryName(file_, i);
-        made = temporary_->claim(name, why);
-        if (made == platform::NewFile::NameTaken)
-            continue;
-        if (made == platform::NewFile::NotAllowed && facts.exists) {
-            logWarning("No new file may be made beside " + shown_ + "; it is written in place.");
-            inPlace_ = true;
-            return prepareInPlace();
-        }
-        if (made != platform::NewFile::Created)
-            break;
-        if (!write_(name)) {
-            why = "the write failed";
-        } else if (provedWhole(*temporary_, check_, why) && (!existed_ || temporary_->setMode(mode_, why))) {
-            prepared_ = true;
-            return true;
-        }
-        discard();
-        logError(shown_ + " was not written whole (" + why + "); the old file is kept.");
+    const platform::NewFile made = claimTemporaryName(why);
+    if (made == platform::NewFile::NotAllowed && existed_) {
+        logWarning("No new file may be made beside " + shown_ + "; it is written in place.");
+        inPlace_ = true;
+        return prepareInPlace();
+    }
+    if (made != platform::NewFile::Created) {
+        // No file where the folder takes none: it cannot be opened for writing.
+        const std::string line = "Unable to make a new file beside " + shown_ + " (" + why + ").";
+        if (made == platform::NewFile::NotAllowed)
+            return refuseUnwritable(line);
+        logError(line);
         return false;
     }
-    // No file where the folder takes none: it cannot be opened for writing.
-    const std::string line = "Unable to make a new file beside " + shown_ + " (" + why + ").";
-    if (made == platform::NewFile::NotAllowed)
-        return refuseUnwritable(line);
-    logError(line);
-    return false;
-}
 
-bool FileSave::refuseUnwritable(const std::string& line)
-{
-    if (!callerReportsUnwritable_)
-        logError(line);
+    if (!write_(temporary_->path())) {
+        why = "the write failed";
+    } else if (provedWhole(*temporary_, check_, why) && (!existed_ || temporary_->setMode(mode_, why))) {
+        prepared_ = true;
+        return true;
+    }
+    discard();
+    logError(shown_ + " was not written whole (" + why + "); the old file is kept.");
     return false;
 }
 
@@ -198,6 +162,67 @@ bool FileSave::commit()
         return true;
     discard();
     logError("Unable to put the new " + shown_ + " in place (" + why + "); the old file is kept.");
+    return false;
+}
+
+bool FileSave::mayReplaceTarget()
+{
+    const platform::FileFacts facts = platform::fileFacts(file_);
+    existed_ = facts.exists;
+    mode_ = facts.mode;
+    if (!facts.exists)
+        return true;
+    // Scores or settings we could not read, or may not change, are never
+    // replaced by what this run made up without them.
+    std::string why;
+    if (!facts.error.empty())
+        why = facts.error;
+    else if (facts.otherThanRegular())
+        why = "it is not a regular file";
+    else if (!facts.readable)
+        why = "it may not be read";
+    else if (!facts.writable)
+        why = "it may not be written";
+    if (!why.empty())
+        return refuseUnwritable("Not replacing " + shown_ + ": " + why + ".");
+    // A file that could be written, but whose content this run only partly
+    // knows: that is for the player to hear of, whoever saves.
+    if (isLeftAlone(facts)) {
+        logError("Not replacing " + shown_ + ": it was not read whole and could not be kept aside.");
+        return false;
+    }
+    return true;
+}
+
+void FileSave::sweepLeftovers()
+{
+    // A save that is killed leaves its new file under one of the temporary
+    // names, and nothing else would ever remove it: in time the names would
+    // all be taken and no save could start. So each name that no save uses
+    // goes before a save claims one. Saves in other runs hold their files
+    // locked, which removeLeftover respects; the saves of this run are known
+    // by name, since one of them may save a file that is itself called like
+    // a temporary name (the second file of a merge may be "x.dat.tmp").
+    for (int i = 1; i <= TEMPORARY_NAMES; ++i) {
+        const std::string name = temporaryName(file_, i);
+        if (!isSavedNow(name) && platform::removeLeftover(name))
+            logWarning("Removed " + getFileName(name) + ": the name is kept for saves of " + getFileName(file_) +
+                       ", and no save was using it.");
+    }
+}
+
+platform::NewFile FileSave::claimTemporaryName(std::string& why)
+{
+    platform::NewFile made = platform::NewFile::NameTaken;
+    for (int i = 1; i <= TEMPORARY_NAMES && made == platform::NewFile::NameTaken; ++i)
+        made = temporary_->claim(temporaryName(file_, i), why);
+    return made;
+}
+
+bool FileSave::refuseUnwritable(const std::string& line)
+{
+    if (!callerReportsUnwritable_)
+        logError(line);
     return false;
 }
 

@@ -11,6 +11,7 @@ namespace vemo {
 
 namespace platform {
 class TemporaryFile;
+enum class NewFile;
 }
 
 class FileSave {
@@ -36,7 +37,9 @@ public:
     // Writes and proves the new content in a new file beside the target
     // (or, where the folder allows no new file but the target may be
     // written, in memory: with a Warning line). Nothing of the target
-    // changes. False, with an Error line, when the save cannot go on.
+    // changes. False when the save cannot go on, with an Error line that
+    // says why; for a target that cannot be opened for writing, none when
+    // the caller reports that itself (leaveUnwritableToCaller).
     bool prepare();
     // Puts the new content in place, keeping the old file's mode: by a
     // rename, or by one write over the old file of bytes made in prepare.
@@ -53,6 +56,10 @@ public:
     const std::string& file() const { return file_; }
 
 private:
+    // The steps of prepare, in their order.
+    bool mayReplaceTarget();
+    void sweepLeftovers();
+    platform::NewFile claimTemporaryName(std::string& why);
     // False, with `line` logged unless the caller reports it in its own words.
     bool refuseUnwritable(const std::string& line);
     bool prepareInPlace();

@@ -1,5 +1,8 @@
 // What the file system says about a file, and the few calls a safe save
-// needs: exclusive creation, flushing to the disk, modes and renames.
+// needs. A save by a new file goes: TemporaryFile::claim, the writer,
+// flushToDisk, setMode, moveOver (with removeLeftover sweeping before the
+// claim); a save in place goes: MemoryFile, the writer, then FileInPlace's
+// read, writeOver and read-back. They come in that order below.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -171,6 +174,61 @@ bool renameFile(const std::string& from, const std::string& to, std::string& err
 
 bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0; }
 
+bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error)
+{
+    // Without O_NONBLOCK a FIFO would hold the open until a writer came.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errorText(errno);
+        return false;
+    }
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok)
+        error = "not a regular file";
+    ok = ok && readAll(fd, bytes, error);
+    close(fd);
+    return ok;
+}
+
+bool writeFileInPlace(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error)
+{
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errorText(errno);
+        return false;
+    }
+    bool ok = writeOverAll(fd, bytes, error);
+    if (close(fd) != 0 && ok) {
+        error = errorText(errno);
+        ok = false;
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------- a save by a new file
+
+bool removeLeftover(const std::string& path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0)
+        return false;
+    // No save makes a link, and none writes through one.
+    if (S_ISLNK(st.st_mode))
+        return unlink(path.c_str()) == 0;
+    if (!S_ISREG(st.st_mode))
+        return false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Holding the lock, and with the name still leading to the file locked,
+    // no save that runs can be using the name: a save holds its lock from
+    // right after it made the file to its end.
+    const bool removed = !lockedByAnother(fd) && nameLeadsTo(path, fd) && unlink(path.c_str()) == 0;
+    close(fd);
+    return removed;
+}
+
 TemporaryFile::~TemporaryFile() { release(); }
 
 void TemporaryFile::release()
@@ -233,62 +291,35 @@ bool TemporaryFile::moveOver(const std::string& target, std::string& error)
 
 void TemporaryFile::remove()
 {
+    // A name that cannot be removed now is a leftover to the next save's sweep.
     if (fd_ >= 0 && nameLeadsTo(path_, fd_))
         unlink(path_.c_str());
     release();
 }
 
-bool removeLeftover(const std::string& path)
+// ---------------------------------------------------------------- a save in place
+
+MemoryFile::MemoryFile()
 {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0)
-        return false;
-    // No save makes a link, and none writes through one.
-    if (S_ISLNK(st.st_mode))
-        return unlink(path.c_str()) == 0;
-    if (!S_ISREG(st.st_mode))
-        return false;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // Holding the lock, and with the name still leading to the file locked,
-    // no save that runs can be using the name: a save holds its lock from
-    // right after it made the file to its end.
-    const bool removed = !lockedByAnother(fd) && nameLeadsTo(path, fd) && unlink(path.c_str()) == 0;
-    close(fd);
-    return removed;
+    fd_ = memfd_create("tarnix-save", MFD_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = errorText(errno);
+        return;
+    }
+    // Opening this name opens the memory file anew, with its own offset.
+    path_ = "/proc/self/fd/" + std::to_string(fd_);
+    if (access(path_.c_str(), R_OK | W_OK) != 0) {
+        error_ = "no memory file can be opened by name (" + errorText(errno) + ")";
+        close(fd_);
+        fd_ = -1;
+        path_.clear();
+    }
 }
 
-bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes, std::string& error)
+MemoryFile::~MemoryFile()
 {
-    // Without O_NONBLOCK a FIFO would hold the open until a writer came.
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = errorText(errno);
-        return false;
-    }
-    struct stat st;
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!ok)
-        error = "not a regular file";
-    ok = ok && readAll(fd, bytes, error);
-    close(fd);
-    return ok;
-}
-
-bool writeFileInPlace(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error)
-{
-    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        error = errorText(errno);
-        return false;
-    }
-    bool ok = writeOverAll(fd, bytes, error);
-    if (close(fd) != 0 && ok) {
-        error = errorText(errno);
-        ok = false;
-    }
-    return ok;
+    if (fd_ >= 0)
+        close(fd_);
 }
 
 FileInPlace::FileInPlace(const std::string& path)
@@ -324,29 +355,6 @@ bool FileInPlace::read(std::vector<unsigned char>& bytes, std::string& error) co
 bool FileInPlace::writeOver(const std::vector<unsigned char>& bytes, std::string& error) const
 {
     return writeOverAll(fd_, bytes, error);
-}
-
-MemoryFile::MemoryFile()
-{
-    fd_ = memfd_create("tarnix-save", MFD_CLOEXEC);
-    if (fd_ < 0) {
-        error_ = errorText(errno);
-        return;
-    }
-    // Opening this name opens the memory file anew, with its own offset.
-    path_ = "/proc/self/fd/" + std::to_string(fd_);
-    if (access(path_.c_str(), R_OK | W_OK) != 0) {
-        error_ = "no memory file can be opened by name (" + errorText(errno) + ")";
-        close(fd_);
-        fd_ = -1;
-        path_.clear();
-    }
-}
-
-MemoryFile::~MemoryFile()
-{
-    if (fd_ >= 0)
-        close(fd_);
 }
 
 }  // namespace platform
