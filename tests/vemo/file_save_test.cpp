@@ -433,19 +433,28 @@ TEST(WriteOverAFile, AWriteThatCannotBeginLeavesEveryOldByte)
     EXPECT_EQ(readFile(file), old);
 }
 
-// A new file that cannot be put in its place at the last step (the name has
-// become a folder since the save began) is a failed save, said so in the
-// log, and leaves neither the folder's content nor a temporary file behind.
-TEST(PutInPlace, ARenameThatFailsIsAFailedSave)
-{
+// A save of "new" over x.dat, which holds "old", made and proved beside it:
+// what becomes of it at the last step.
+class PutInPlace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        writeFile(file, "old");
+        ASSERT_TRUE(save.prepare());
+    }
+
     vemotest::TempDir dir;
     vemotest::TestLog log;
     const std::string file = dir.file("x.dat");
-    writeFile(file, "old");
-    vemo::FileSave save(
-        file, "x.dat", [](const std::string& path) { return writeByName(path, "new"); },
-        [](const std::string& path) { return readFile(path) == "new"; });
-    ASSERT_TRUE(save.prepare());
+    vemo::FileSave save{file, "x.dat", [](const std::string& path) { return writeByName(path, "new"); },
+                        [](const std::string& path) { return readFile(path) == "new"; }};
+};
+
+// A new file that cannot be put in its place at the last step (the name has
+// become a folder since the save began) is a failed save, said so in the
+// log, and leaves neither the folder's content nor a temporary file behind.
+TEST_F(PutInPlace, ARenameThatFailsIsAFailedSave)
+{
     ASSERT_EQ(std::remove(file.c_str()), 0);
     ASSERT_EQ(mkdir(file.c_str(), 0755), 0);
     writeFile(file + "/inside", "kept");
@@ -462,16 +471,8 @@ TEST(PutInPlace, ARenameThatFailsIsAFailedSave)
 // has come to stand under its temporary name (here a file of the player's
 // put there after the save's own was moved away) is neither put in place of
 // the target nor removed.
-TEST(PutInPlace, AnotherFileUnderTheTemporaryNameIsNeverPutInPlace)
+TEST_F(PutInPlace, AnotherFileUnderTheTemporaryNameIsNeverPutInPlace)
 {
-    vemotest::TempDir dir;
-    vemotest::TestLog log;
-    const std::string file = dir.file("x.dat");
-    writeFile(file, "old");
-    vemo::FileSave save(
-        file, "x.dat", [](const std::string& path) { return writeByName(path, "new"); },
-        [](const std::string& path) { return readFile(path) == "new"; });
-    ASSERT_TRUE(save.prepare());
     const std::string temporary = vemo::FileSave::temporaryName(file, 1);
     ASSERT_EQ(std::rename(temporary.c_str(), dir.file("moved").c_str()), 0);
     writeFile(temporary, "not the save's");
