@@ -400,9 +400,11 @@ TEST_F(InPlace, ASaveInPlaceWaitsWhileAnotherWritesOverTheFile)
     const std::string mine = "this save's content, " + std::string(20000, 'm');
     SaveInOtherRun save(file, mine, SaveInOtherRun::Nowhere, true);
     // (An upper bound only: the save is seen waiting, or it is done.)
-    for (int i = 0; i < 3000 && !waitsForLock(save.pid(), st.st_ino) && !hasEnded(save.pid()); ++i)
+    int polls = 0;
+    for (; polls < 3000 && !waitsForLock(save.pid(), st.st_ino) && !hasEnded(save.pid()); ++polls)
         usleep(10000);
-    EXPECT_FALSE(hasEnded(save.pid())) << "the save wrote over the file while another save held it";
+    EXPECT_FALSE(hasEnded(save.pid())) << "the save wrote over the file while another save held it (after "
+                                       << polls << " polls)";
     EXPECT_TRUE(readFile(file) == othersBytes) << "the other save reads back what it did not write";
     flock(other, LOCK_UN);
     close(other);
