@@ -2,7 +2,7 @@
 
 #include <allegro.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "main/password.h"
@@ -36,15 +36,22 @@ bool readWholePackfile(const char* name, const char* mode, std::size_t limit,
 
 namespace {
 
+using Obstacle = PackfileObstacle;
+
 // The library's way of opening a packfile for reading, step by step, with
-// nothing opened that is no regular file: that one is named in `refused`
-// instead. `whole` is false on the way to an object inside a datafile.
-PACKFILE* openAsLibrary(const std::string& name, const char* mode, bool whole, std::string& refused);
+// nothing opened past an obstacle: that one is named in `stop` instead.
+// `whole` is false on the way to an object inside a datafile.
+PACKFILE* openAsLibrary(const std::string& name, const char* mode, bool whole, Obstacle& stop);
+
+// The library reads a name property into 512 bytes and every other size as
+// an int.
+constexpr int32_t LIBRARY_NAME_BYTES = 511;
 
 // The object `path` ("name", or "name/nested/..." through datafiles inside
-// datafiles) of the datafile `f`, read up to its object count; `f` is closed
-// when there is none. Names compare as the library compares them.
-PACKFILE* openDatafileObject(PACKFILE* f, const char* path) {
+// datafiles) of the datafile `f` (named `datafile`), read up to its object
+// count; `f` is closed when there is none. Names compare as the library
+// compares them.
+PACKFILE* openDatafileObject(PACKFILE* f, const char* path, const std::string& datafile, Obstacle& stop) {
     if (!f) return nullptr;
     std::string name;
     bool nested = false;
@@ -56,32 +63,38 @@ PACKFILE* openDatafileObject(PACKFILE* f, const char* path) {
         }
         name += c;
     }
+    const auto damaged = [&] {
+        stop = {Obstacle::Kind::DamagedDatafile, datafile};
+        pack_fclose(f);
+        return nullptr;
+    };
     pack_mgetl(f);
     bool named = false;
     while (!pack_feof(f)) {
         const long type = pack_mgetl(f);
         if (type == DAT_PROPERTY) {
             const long property = pack_mgetl(f);
-            const long size = pack_mgetl(f);
+            const int32_t size = int32_t(pack_mgetl(f));
+            if (size < 0 || (property == DAT_NAME && size > LIBRARY_NAME_BYTES)) return damaged();
             if (property == DAT_NAME) {
-                // The library reads a name into 512 bytes; one that long
-                // names nothing the game looks for.
-                char text[512] = {};
-                const long kept = std::clamp(size, 0L, long(sizeof text) - 1);
-                pack_fread(text, kept, f);
-                pack_fseek(f, int(size - kept));
+                char text[LIBRARY_NAME_BYTES + 1] = {};
+                pack_fread(text, size, f);
                 char converted[sizeof text * 4];
                 if (ustricmp(uconvert(text, U_UTF8, converted, U_CURRENT, sizeof converted), name.c_str()) == 0)
                     named = true;
             } else {
-                pack_fseek(f, int(size));
+                pack_fseek(f, size);
             }
         } else if (named) {
             if (!nested) return pack_fopen_chunk(f, FALSE);
-            if (type == DAT_FILE) return openDatafileObject(pack_fopen_chunk(f, FALSE), path);
+            if (type == DAT_FILE) return openDatafileObject(pack_fopen_chunk(f, FALSE), path, datafile, stop);
             break;
         } else {
-            pack_fseek(f, int(pack_mgetl(f)) + 4);
+            // The size and the 4 bytes of the unpacked size after it, as the
+            // library adds them.
+            const int32_t skip = int32_t(uint32_t(pack_mgetl(f)) + 4u);
+            if (skip < 0) return damaged();
+            pack_fseek(f, skip);
         }
     }
     pack_fclose(f);
@@ -89,11 +102,11 @@ PACKFILE* openDatafileObject(PACKFILE* f, const char* path) {
 }
 
 // The data appended to the executable, found where the library finds it.
-PACKFILE* openAppendedData(std::string& refused) {
+PACKFILE* openAppendedData(Obstacle& stop) {
     char exe[1024];
     get_executable_name(exe, sizeof exe);
     if (!ugetc(get_filename(exe))) return nullptr;
-    PACKFILE* f = openAsLibrary(exe, F_READ, false, refused);
+    PACKFILE* f = openAsLibrary(exe, F_READ, false, stop);
     if (!f) return nullptr;
     pack_fseek(f, int(f->normal.todo - 8));
     if (pack_mgetl(f) != F_EXE_MAGIC) {
@@ -102,7 +115,7 @@ PACKFILE* openAppendedData(std::string& refused) {
     }
     const long size = pack_mgetl(f);
     pack_fclose(f);
-    f = openAsLibrary(exe, F_READ, false, refused);
+    f = openAsLibrary(exe, F_READ, false, stop);
     if (!f) return nullptr;
     pack_fseek(f, int(f->normal.todo - size));
     return pack_fopen_chunk(f, FALSE);
@@ -111,28 +124,29 @@ PACKFILE* openAppendedData(std::string& refused) {
 // The object that a name with "#" stands for: what follows its last "#"
 // inside the datafile before it, or, after a leading "#", inside the
 // executable's data.
-PACKFILE* openNamedObject(const std::string& name, std::string& refused) {
-    if (name == "#") return openAppendedData(refused);
+PACKFILE* openNamedObject(const std::string& name, Obstacle& stop) {
+    if (name == "#") return openAppendedData(stop);
     const std::string::size_type mark = name[0] == '#' ? 0 : name.rfind('#');
-    PACKFILE* f = openAsLibrary(mark == 0 ? "#" : name.substr(0, mark), F_READ_PACKED, false, refused);
+    const std::string datafile = mark == 0 ? "#" : name.substr(0, mark);
+    PACKFILE* f = openAsLibrary(datafile, F_READ_PACKED, false, stop);
     if (!f) return nullptr;
     if (pack_mgetl(f) != DAT_MAGIC) {
         pack_fclose(f);
         return nullptr;
     }
-    return openDatafileObject(f, name.c_str() + mark + 1);
+    return openDatafileObject(f, name.c_str() + mark + 1, datafile, stop);
 }
 
-PACKFILE* openAsLibrary(const std::string& name, const char* mode, bool whole, std::string& refused) {
+PACKFILE* openAsLibrary(const std::string& name, const char* mode, bool whole, Obstacle& stop) {
     if (name.find('#') != std::string::npos) {
-        PACKFILE* object = openNamedObject(name, refused);
-        if (object || !refused.empty()) return object;
+        PACKFILE* object = openNamedObject(name, stop);
+        if (object || stop) return object;
     }
     const vemo::platform::FileFacts facts = vemo::platform::fileFacts(name);
     if (facts.otherThanRegular()) {
         // A folder on the way opens and reads as nothing; as the whole name
         // it is no file to read.
-        if (!facts.folder || whole) refused = name;
+        if (!facts.folder || whole) stop = {Obstacle::Kind::NoRegularFile, name};
         return nullptr;
     }
     return pack_fopen(name.c_str(), mode);
@@ -140,18 +154,27 @@ PACKFILE* openAsLibrary(const std::string& name, const char* mode, bool whole, s
 
 }  // namespace
 
-PACKFILE* openPackfileAsLibrary(const std::string& name, const char* mode, std::string& refused) {
-    refused.clear();
-    return openAsLibrary(name, mode, true, refused);
+std::string describe(const PackfileObstacle& obstacle) {
+    switch (obstacle.kind) {
+    case PackfileObstacle::Kind::NoRegularFile: return obstacle.file + " is not a regular file";
+    case PackfileObstacle::Kind::DamagedDatafile: return obstacle.file + " is a damaged datafile";
+    case PackfileObstacle::Kind::None: break;
+    }
+    return "";
 }
 
-std::string packfileNoRegularFile(const std::string& name) {
-    std::string refused;
-    pack_fclose(openPackfileAsLibrary(name, F_READ, refused));
-    return refused;
+PACKFILE* openPackfileAsLibrary(const std::string& name, const char* mode, PackfileObstacle& obstacle) {
+    obstacle = {};
+    return openAsLibrary(name, mode, true, obstacle);
 }
 
-bool packfileIsNoRegularFile(const char* name) { return !packfileNoRegularFile(name).empty(); }
+PackfileObstacle packfileObstacle(const std::string& name) {
+    PackfileObstacle obstacle;
+    pack_fclose(openPackfileAsLibrary(name, F_READ, obstacle));
+    return obstacle;
+}
+
+bool packfileIsNoRegularFile(const char* name) { return bool(packfileObstacle(name)); }
 
 bool writePackedFile(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector)
 {

@@ -25,22 +25,34 @@ public:
 // cannot be opened or holds more than `limit` bytes.
 bool readWholePackfile(const char* name, const char* mode, std::size_t limit, std::vector<unsigned char>& out);
 
+// What stops the library's way to a packfile before anything is opened: a
+// file on the way that is no regular file (a FIFO, a device; a folder only as
+// the whole name), or a datafile on the way whose sizes the library would
+// read as negative or as a name longer than its buffer: it would seek
+// backwards or write past its buffer, and die.
+struct PackfileObstacle {
+    enum class Kind { None, NoRegularFile, DamagedDatafile };
+    Kind kind = Kind::None;
+    std::string file;
+    explicit operator bool() const { return kind != Kind::None; }
+};
+// The start of a log line that names the obstacle and what it is.
+std::string describe(const PackfileObstacle& obstacle);
+
 // The packfile `name` opened for reading (F_READ, F_READ_PACKED) exactly as
-// the library's pack_fopen opens it, except that no file is opened that is no
-// regular file (a FIFO, a device; a folder only as the whole name): then null,
-// with `refused` naming that file.
-PACKFILE* openPackfileAsLibrary(const std::string& name, const char* mode, std::string& refused);
-// The first file that the library, opening the packfile `name` for reading,
-// would open and that is no regular file (a FIFO, a device; a folder only as
-// the whole name); "" when it opens none. The library reads "a#b" as the
+// the library's pack_fopen opens it, except that nothing is opened past an
+// obstacle: then null, with `obstacle` naming it.
+PACKFILE* openPackfileAsLibrary(const std::string& name, const char* mode, PackfileObstacle& obstacle);
+// The first obstacle on the way of the library opening the packfile `name`
+// for reading; none when there is none. The library reads "a#b" as the
 // object b (a "/"-path into nested datafiles) of the datafile "a", which may
 // itself be such a name, "#b" as an object of the executable's appended
 // data, and opens the whole name only when there is no such object; a folder
 // met on the way opens and reads as nothing, so it is passed over. Nothing
-// but regular files is opened to find this out. The answer is `name` itself
-// when only the whole name is no regular file.
-std::string packfileNoRegularFile(const std::string& name);
-// True when packfileNoRegularFile(name) names a file. Such a name is never
+// but regular files is opened to find this out. The obstacle is `name`
+// itself when only the whole name is no regular file.
+PackfileObstacle packfileObstacle(const std::string& name);
+// True when packfileObstacle(name) names a file. Such a name is never
 // handed to the library: a FIFO would hold its open until a writer came.
 bool packfileIsNoRegularFile(const char* name);
 

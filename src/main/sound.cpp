@@ -69,7 +69,7 @@ public:
             inFolder(name, "");
         } else if (name.find_first_of("\\/#") != std::string::npos) {
             // A path is taken as it stands; a datafile there must hold the index.
-            if (look(name) && unusable.empty() && hasExtension(name, "dat")) {
+            if (look(name) && !unusable && hasExtension(name, "dat")) {
                 found.clear();
                 look(name + "#default_cfg");
             }
@@ -88,18 +88,18 @@ public:
 
     // Where the search ends, the index the synthesiser reads; "" for none.
     std::string found;
-    // The first file that the search, or the first tune reading what it
-    // found, would open and that is no regular file; "" for none.
-    std::string unusable;
+    // The first obstacle that the search, or the first tune reading what it
+    // found, would meet; none for none.
+    PackfileObstacle unusable;
 
 private:
     // True when the search ends at `place`: found there, or stopped before
     // something it must not open.
     bool look(const std::string& place, int attributes = FA_RDONLY | FA_ARCH) {
-        const std::string refused = packfileNoRegularFile(place);
+        const PackfileObstacle refused = packfileObstacle(place);
         // The test opens the way to an object inside a datafile; the whole
         // name is only looked at, and opened once it is found.
-        if (!refused.empty() && refused != place) {
+        if (refused && refused.file != place) {
             unusable = refused;
             return true;
         }
@@ -137,7 +137,7 @@ private:
     // The setting's file, else the first patches.dat there, which must hold
     // the index (or the setting's object) itself.
     void inSystemFolders(const std::string& name) {
-        if ((!name.empty() && systemFile(name)) || !systemFile("patches.dat") || !unusable.empty()) return;
+        if ((!name.empty() && systemFile(name)) || !systemFile("patches.dat") || unusable) return;
         const std::string datafile = found;
         found.clear();
         look(datafile + "#" + objectNameOf(name.empty() ? "default.cfg" : name));
@@ -154,9 +154,9 @@ private:
 int midiCardWanted() {
     const int named = get_config_id("sound", "midi_card", MIDI_AUTODETECT);
     if (named != MIDI_AUTODETECT && named != MIDI_DIGMID) return MIDI_AUTODETECT;
-    const std::string unusable = patchSetThatIsNoRegularFile();
-    if (!unusable.empty()) {
-        vemo::logWarning(unusable + " is not a regular file. Using no patch set.");
+    const PackfileObstacle unusable = PatchSetSearch().unusable;
+    if (unusable) {
+        vemo::logWarning(describe(unusable) + ". Using no patch set.");
         return MIDI_NONE;
     }
     if (named != MIDI_AUTODETECT) return MIDI_AUTODETECT;
@@ -174,7 +174,7 @@ void warnAllegroError() {
 
 std::string patchSetFound() { return PatchSetSearch().found; }
 
-std::string patchSetThatIsNoRegularFile() { return PatchSetSearch().unusable; }
+std::string patchSetThatIsNoRegularFile() { return PatchSetSearch().unusable.file; }
 
 const char* soundConfigText(bool reverseStereo) {
     return reverseStereo ? "[sound]\nflip_pan = 1" : "[sound]\nflip_pan = 0";

@@ -112,6 +112,8 @@ std::vector<Layout> layouts() {
         {"twice: an object of the file a#b", "a#b#c", {{"a", Kind::Text, text("a")}, {"a#b", Kind::Packed, holdsC}}},
         {"twice: the whole name", "a#b#c", {{"a", Kind::Packed, holdsB}, {"a#b#c", Kind::Text, text("w")}}},
         {"a path into a nested datafile", "a#n/c", {{"a", Kind::Packed, holdsNested}}},
+        {"the longest object name the library reads", "a#" + std::string(511, 'n'),
+         {{"a", Kind::Packed, datafile({{std::string(511, 'n'), DAT_ID('D', 'A', 'T', 'A'), text("long")}})}}},
         {"at the end", "f#", {{"f", Kind::Text, text("f")}, {"f#", Kind::Text, text("whole")}}},
         {"no # at all", "plain", {{"plain", Kind::Text, text("plain")}}},
         {"nothing there", "p#q/none", {{"p", Kind::Folder, {}}}},
@@ -143,12 +145,12 @@ TEST(PackfileRoute, NamesWithHashReadWhatTheLibraryReads) {
         make(root.path(), l.files);
         const std::string name = root.path() + "/" + l.name;
         for (const char* mode : {F_READ, F_READ_PACKED}) {
-            std::string refused = "unset";
-            const std::string ours = drain(openPackfileAsLibrary(name, mode, refused));
+            PackfileObstacle obstacle{PackfileObstacle::Kind::NoRegularFile, "unset"};
+            const std::string ours = drain(openPackfileAsLibrary(name, mode, obstacle));
             EXPECT_EQ(ours, drain(pack_fopen(name.c_str(), mode))) << mode;
-            EXPECT_EQ(refused, "") << mode;
+            EXPECT_FALSE(obstacle) << mode << ": " << obstacle.file;
         }
-        EXPECT_EQ(packfileNoRegularFile(name), "");
+        EXPECT_FALSE(packfileObstacle(name));
     }
 }
 
@@ -160,7 +162,9 @@ TEST(PackfileRoute, AFolderAsTheWholeNameIsNoRegularFile) {
     for (const char* folder : {"d", "p#q", "a#b"}) {
         SCOPED_TRACE(folder);
         std::filesystem::create_directories(root.file(folder));
-        EXPECT_EQ(packfileNoRegularFile(root.file(folder)), root.file(folder));
+        const PackfileObstacle obstacle = packfileObstacle(root.file(folder));
+        EXPECT_EQ(obstacle.kind, PackfileObstacle::Kind::NoRegularFile);
+        EXPECT_EQ(obstacle.file, root.file(folder));
         EXPECT_EQ(drain(pack_fopen(root.file(folder).c_str(), F_READ)), "");
     }
 }
@@ -199,8 +203,9 @@ TEST(PackfileRoute, AFifoOnTheWayIsNamedUnopened) {
         const std::string expected = c.expected.empty() ? "" : root.path() + "/" + c.expected;
         EXPECT_EQ(savetest::runChild({false, -1, 10},
                                      [&] {
-                                         const std::string found = packfileNoRegularFile(name);
-                                         if (found != expected) return 1;
+                                         const PackfileObstacle found = packfileObstacle(name);
+                                         if (found.file != expected) return 1;
+                                         if (found && found.kind != PackfileObstacle::Kind::NoRegularFile) return 1;
                                          // Where nothing is refused the library may open the name.
                                          if (expected.empty()) drain(pack_fopen(name.c_str(), F_READ));
                                          return 0;
@@ -220,12 +225,52 @@ TEST(PackfileRoute, ALeadingHashIsTheExecutablesDataElseAFileNamedHash) {
     };
     writePacked(root.file("#"), holdsB);
     EXPECT_EQ(inFolder([] {
-                  std::string refused;
-                  const std::string ours = drain(openPackfileAsLibrary("#b", F_READ, refused));
-                  return ours == "b inside a" && ours == drain(pack_fopen("#b", F_READ)) && refused.empty() ? 0 : 1;
+                  PackfileObstacle obstacle;
+                  const std::string ours = drain(openPackfileAsLibrary("#b", F_READ, obstacle));
+                  return ours == "b inside a" && ours == drain(pack_fopen("#b", F_READ)) && !obstacle ? 0 : 1;
               }),
               0);
     std::filesystem::remove(root.file("#"));
     ASSERT_EQ(mkfifo(root.file("#").c_str(), 0644), 0);
-    EXPECT_EQ(inFolder([] { return packfileNoRegularFile("#b") == "#" ? 0 : 1; }), 0);
+    EXPECT_EQ(inFolder([] { return packfileObstacle("#b").file == "#" ? 0 : 1; }), 0);
+}
+
+// A datafile before a "#" whose sizes the library reads as negative, or whose
+// name property would not fit the library's buffer, is refused as damaged:
+// the library would seek backwards, or write past its buffer, and die.
+TEST(PackfileRoute, ADamagedDatafileOnTheWayIsRefused) {
+    startAllegroHeadless();
+    const auto withRecord = [](const std::vector<uint32_t>& words, std::size_t tail) {
+        Bytes out;
+        put32(out, DAT_MAGIC);
+        put32(out, 1);
+        for (uint32_t w : words) put32(out, w);
+        out.insert(out.end(), tail, 'x');
+        return out;
+    };
+    const uint32_t data = DAT_ID('D', 'A', 'T', 'A');
+    struct Case {
+        const char* what;
+        Bytes contents;
+    };
+    const Case cases[] = {
+        {"a property size of 2^31", withRecord({DAT_PROPERTY, DAT_ID('X', 'X', 'X', 'X'), 0x80000000u}, 64)},
+        {"a property size of 2^32 - 1", withRecord({DAT_PROPERTY, DAT_ID('X', 'X', 'X', 'X'), 0xffffffffu}, 64)},
+        {"a name one byte longer than the library reads", withRecord({DAT_PROPERTY, DAT_NAME, 512}, 600)},
+        {"a name size of 2^31", withRecord({DAT_PROPERTY, DAT_NAME, 0x80000000u}, 64)},
+        {"an object size that passes 2^31 with its 4 bytes", withRecord({data, 0x7ffffffcu, 0}, 64)},
+        {"an object size of 2^31", withRecord({data, 0x80000000u, 0}, 64)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder root;
+        writePacked(root.file("C"), c.contents);
+        const PackfileObstacle obstacle = packfileObstacle(root.file("C#x"));
+        EXPECT_EQ(obstacle.kind, PackfileObstacle::Kind::DamagedDatafile);
+        EXPECT_EQ(obstacle.file, root.file("C"));
+        EXPECT_EQ(describe(obstacle), root.file("C") + " is a damaged datafile");
+        PackfileObstacle opened;
+        EXPECT_EQ(openPackfileAsLibrary(root.file("C#x/y"), F_READ, opened), nullptr);
+        EXPECT_EQ(opened.file, root.file("C"));
+    }
 }
