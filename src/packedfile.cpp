@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "main/password.h"
 #include "platform/platform.h"
@@ -46,6 +48,25 @@ PACKFILE* openAsLibrary(const std::string& name, const char* mode, bool whole, O
 // The library reads a name property into 512 bytes and every other size as
 // an int.
 constexpr int32_t LIBRARY_NAME_BYTES = 511;
+// It copies a name with "#" into 1024 bytes before it cuts it at its last
+// "#", and the object's path after that "#" into 512.
+constexpr std::size_t LIBRARY_ROUTE_BYTES = 1023;
+constexpr std::size_t LIBRARY_OBJECT_PATH_BYTES = 511;
+
+// The file `name` itself, as the library opens a name when it finds no
+// object for it; only a regular file is opened.
+PACKFILE* openWholeFile(const std::string& name, const char* mode, bool whole, Obstacle& stop) {
+    const vemo::platform::FileFacts facts = vemo::platform::fileFacts(name);
+    if (facts.otherThanRegular()) {
+        // A folder on the way opens and reads as nothing; as the whole name
+        // it is no file to read.
+        if (!facts.folder || whole) stop = {Obstacle::Kind::NoRegularFile, name};
+        return nullptr;
+    }
+    // Where the name holds a "#" the library walks its way again before it
+    // opens the file; nothing on it has changed since it was decided here.
+    return facts.regular ? pack_fopen(name.c_str(), mode) : nullptr;
+}
 
 // The object `path` ("name", or "name/nested/..." through datafiles inside
 // datafiles) of the datafile `f` (named `datafile`), read up to its object
@@ -101,6 +122,16 @@ PACKFILE* openDatafileObject(PACKFILE* f, const char* path, const std::string& d
     return nullptr;
 }
 
+// The object `path` of `f` when `f` is a datafile; `f` is closed otherwise.
+PACKFILE* openObjectOf(PACKFILE* f, const std::string& path, const std::string& datafile, Obstacle& stop) {
+    if (!f) return nullptr;
+    if (pack_mgetl(f) != DAT_MAGIC) {
+        pack_fclose(f);
+        return nullptr;
+    }
+    return openDatafileObject(f, path.substr(0, LIBRARY_OBJECT_PATH_BYTES).c_str(), datafile, stop);
+}
+
 // The data appended to the executable, found where the library finds it.
 PACKFILE* openAppendedData(Obstacle& stop) {
     char exe[1024];
@@ -121,20 +152,35 @@ PACKFILE* openAppendedData(Obstacle& stop) {
     return pack_fopen_chunk(f, FALSE);
 }
 
-// The object that a name with "#" stands for: what follows its last "#"
-// inside the datafile before it, or, after a leading "#", inside the
-// executable's data.
+// The object that a name with "#" stands for. After a leading "#" it is
+// inside the executable's data. Otherwise the library cuts the name (as far
+// as it copies it) at its last "#" and opens the part before it the same
+// way, which cuts at the "#" before that, down to a part with none; each
+// part is read as a datafile holding the object that follows it up to the
+// next "#", and where it holds none, it is opened as a whole file instead.
+// So the parts are walked once, from the first "#" on.
 PACKFILE* openNamedObject(const std::string& name, Obstacle& stop) {
     if (name == "#") return openAppendedData(stop);
-    const std::string::size_type mark = name[0] == '#' ? 0 : name.rfind('#');
-    const std::string datafile = mark == 0 ? "#" : name.substr(0, mark);
-    PACKFILE* f = openAsLibrary(datafile, F_READ_PACKED, false, stop);
-    if (!f) return nullptr;
-    if (pack_mgetl(f) != DAT_MAGIC) {
-        pack_fclose(f);
+    if (name[0] == '#')
+        return openObjectOf(openAsLibrary("#", F_READ_PACKED, false, stop), name.substr(1), "#", stop);
+    const std::string copied = name.substr(0, LIBRARY_ROUTE_BYTES);
+    std::vector<std::size_t> marks;
+    for (std::size_t at = copied.find('#'); at != std::string::npos; at = copied.find('#', at + 1))
+        marks.push_back(at);
+    if (marks.empty()) {
+        // The library finds its "#" beyond what it copied, and dies.
+        stop = {Obstacle::Kind::NameTooLong, name};
         return nullptr;
     }
-    return openDatafileObject(f, name.c_str() + mark + 1, datafile, stop);
+    PACKFILE* part = openWholeFile(copied.substr(0, marks[0]), F_READ_PACKED, false, stop);
+    for (std::size_t i = 0;; ++i) {
+        if (stop) return nullptr;
+        const std::size_t next = i + 1 < marks.size() ? marks[i + 1] : copied.size();
+        PACKFILE* object =
+            openObjectOf(part, copied.substr(marks[i] + 1, next - marks[i] - 1), copied.substr(0, marks[i]), stop);
+        if (next == copied.size() || stop) return object;
+        part = object ? object : openWholeFile(copied.substr(0, next), F_READ_PACKED, false, stop);
+    }
 }
 
 PACKFILE* openAsLibrary(const std::string& name, const char* mode, bool whole, Obstacle& stop) {
@@ -142,14 +188,7 @@ PACKFILE* openAsLibrary(const std::string& name, const char* mode, bool whole, O
         PACKFILE* object = openNamedObject(name, stop);
         if (object || stop) return object;
     }
-    const vemo::platform::FileFacts facts = vemo::platform::fileFacts(name);
-    if (facts.otherThanRegular()) {
-        // A folder on the way opens and reads as nothing; as the whole name
-        // it is no file to read.
-        if (!facts.folder || whole) stop = {Obstacle::Kind::NoRegularFile, name};
-        return nullptr;
-    }
-    return pack_fopen(name.c_str(), mode);
+    return openWholeFile(name, mode, whole, stop);
 }
 
 }  // namespace
@@ -158,6 +197,7 @@ std::string describe(const PackfileObstacle& obstacle) {
     switch (obstacle.kind) {
     case PackfileObstacle::Kind::NoRegularFile: return obstacle.file + " is not a regular file";
     case PackfileObstacle::Kind::DamagedDatafile: return obstacle.file + " is a damaged datafile";
+    case PackfileObstacle::Kind::NameTooLong: return obstacle.file + " is too long a name to read";
     case PackfileObstacle::Kind::None: break;
     }
     return "";

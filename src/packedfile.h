@@ -29,9 +29,10 @@ bool readWholePackfile(const char* name, const char* mode, std::size_t limit, st
 // file on the way that is no regular file (a FIFO, a device; a folder only as
 // the whole name), or a datafile on the way whose sizes the library would
 // read as negative or as a name longer than its buffer: it would seek
-// backwards or write past its buffer, and die.
+// backwards or write past its buffer, and die; or a name whose first "#"
+// lies beyond what the library copies of it, which it dies on too.
 struct PackfileObstacle {
-    enum class Kind { None, NoRegularFile, DamagedDatafile };
+    enum class Kind { None, NoRegularFile, DamagedDatafile, NameTooLong };
     Kind kind = Kind::None;
     std::string file;
     explicit operator bool() const { return kind != Kind::None; }

@@ -90,6 +90,15 @@ const Bytes holdsBHoldingC =
 const Bytes holdsC = datafile({{"c", DAT_ID('D', 'A', 'T', 'A'), text("c inside a#b")}});
 const Bytes holdsNested = datafile({{"n", DAT_FILE, objects({{"c", DAT_ID('D', 'A', 'T', 'A'), text("c in n")}})}});
 
+// A datafile holding itself, as far as one "#" goes.
+const Bytes holdsA = datafile({{"a", DAT_ID('D', 'A', 'T', 'A'), datafile({{"a", DAT_ID('D', 'A', 'T', 'A'), text("a")}})}});
+
+std::string repeated(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
 struct Layout {
     const char* what;
     std::string name;  // the name opened, under the test's folder
@@ -114,6 +123,14 @@ std::vector<Layout> layouts() {
         {"a path into a nested datafile", "a#n/c", {{"a", Kind::Packed, holdsNested}}},
         {"the longest object name the library reads", "a#" + std::string(511, 'n'),
          {{"a", Kind::Packed, datafile({{std::string(511, 'n'), DAT_ID('D', 'A', 'T', 'A'), text("long")}})}}},
+        // The library copies a name into 1024 bytes and the object's path into
+        // 512 before it looks: it walks only what it copied.
+        {"an object's path cut as the library cuts it", "x#" + std::string(600, 'a') + "#b",
+         {{"x", Kind::Packed,
+           datafile({{std::string(511, 'a'), DAT_ID('D', 'A', 'T', 'A'), datafile({{"b", DAT_ID('D', 'A', 'T', 'A'), text("b")}})}})}}},
+        {"a name cut as the library cuts it", "y#" + std::string(1100, 'c') + "#d",
+         {{"y", Kind::Packed, datafile({{std::string(511, 'c'), DAT_ID('D', 'A', 'T', 'A'), text("cut")}})}}},
+        {"1,600 \"#\"", repeated("a#", 1600), {{"a", Kind::Packed, holdsA}}},
         {"at the end", "f#", {{"f", Kind::Text, text("f")}, {"f#", Kind::Text, text("whole")}}},
         {"no # at all", "plain", {{"plain", Kind::Text, text("plain")}}},
         {"nothing there", "p#q/none", {{"p", Kind::Folder, {}}}},
@@ -273,4 +290,22 @@ TEST(PackfileRoute, ADamagedDatafileOnTheWayIsRefused) {
         EXPECT_EQ(openPackfileAsLibrary(root.file("C#x/y"), F_READ, opened), nullptr);
         EXPECT_EQ(opened.file, root.file("C"));
     }
+}
+
+// A name whose first "#" lies beyond the 1023 bytes the library copies of it:
+// the library finds no "#" in its copy and dies; the name is refused.
+TEST(PackfileRoute, ANameWithItsFirstHashBeyondWhatTheLibraryCopiesIsRefused) {
+    startAllegroHeadless();
+    TempFolder root;
+    for (const std::string& name : {root.file(std::string(1100, 'a') + "#x"), root.file(std::string(1030, 'a') + "#x#y")}) {
+        const PackfileObstacle obstacle = packfileObstacle(name);
+        EXPECT_EQ(obstacle.kind, PackfileObstacle::Kind::NameTooLong);
+        EXPECT_EQ(obstacle.file, name);
+        EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] { return pack_fopen(name.c_str(), F_READ) ? 0 : 1; }), -1)
+            << "the library's own open dies";
+    }
+    // The last byte the library copies may be the "#".
+    const std::string edge = std::string(1022, 'a') + "#x";
+    EXPECT_FALSE(packfileObstacle(edge));
+    EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] { return pack_fopen(edge.c_str(), F_READ) ? 0 : 1; }), 1);
 }
