@@ -193,6 +193,10 @@ PACKFILE* openAsLibrary(const std::string& name, const char* mode, bool whole, O
 
 }  // namespace
 
+bool stopsALookAt(const PackfileObstacle& obstacle, const std::string& name) {
+    return obstacle && (obstacle.kind != PackfileObstacle::Kind::NoRegularFile || obstacle.file != name);
+}
+
 std::string describe(const PackfileObstacle& obstacle) {
     switch (obstacle.kind) {
     case PackfileObstacle::Kind::NoRegularFile: return obstacle.file + " is not a regular file";

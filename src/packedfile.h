@@ -37,6 +37,9 @@ struct PackfileObstacle {
     std::string file;
     explicit operator bool() const { return kind != Kind::None; }
 };
+// True when a look at `name` that opens only the way to it (the library's
+// file_exists) meets `obstacle`: all but the whole name being no regular file.
+bool stopsALookAt(const PackfileObstacle& obstacle, const std::string& name);
 // The start of a log line that names the obstacle and what it is.
 std::string describe(const PackfileObstacle& obstacle);
 

@@ -99,7 +99,7 @@ private:
         const PackfileObstacle refused = packfileObstacle(place);
         // The test opens the way to an object inside a datafile; the whole
         // name is only looked at, and opened once it is found.
-        if (refused && refused.file != place) {
+        if (stopsALookAt(refused, place)) {
             unusable = refused;
             return true;
         }

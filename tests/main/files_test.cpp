@@ -341,6 +341,7 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
 // variable's folder; a link points to a file in a folder of its own.
 TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) {
     startAllegroHeadless();
+    const std::string longSetting = "G/" + std::string(1100, 'a') + "#x";
     enum Kind { Fifo, Text, LinkToFifo, LinkToText, Folder };
     struct File {
         const char* path;
@@ -372,6 +373,7 @@ TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) 
         {"a folder where the search looks is passed over", nullptr,
          {{"G/default.cfg", Folder}, {"G/patches.dat", Folder}, {"H/patches.dat", Fifo}}, "H/patches.dat"},
         {"a setting with # that is a FIFO with nothing before the #", "G/y#z", {{"G/y#z", Fifo}}, "G/y#z"},
+        {"a setting whose first # the library does not copy", longSetting.c_str(), {}, longSetting.c_str()},
         {"a FIFO before the # of the setting", "G/p#q/pf.cfg", {{"G/p", Fifo}, {"G/p#q/pf.cfg", Text}}, "G/p"},
         {"a folder before the # of the setting", "G/p#q/pf.cfg",
          {{"G/p", Folder}, {"G/p#q/pf.cfg", Text}, {"G/patches.dat", Fifo}}, ""},
