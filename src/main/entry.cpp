@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Application.h"
 #include "LogFile.h"
@@ -20,9 +22,11 @@
 #include "hiscore/lists.h"
 #include "main/commandline.h"
 #include "main/graphics.h"
+#include "main/resourcenames.h"
 #include "main/settings.h"
 #include "main/sound.h"
 #include "menu/mainmenu.h"
+#include "packedfile.h"
 #include "platform/platform.h"
 #include "stats.h"
 
@@ -53,6 +57,43 @@ int installAllegroOrHeadless() {
                          (allegro_error[0] ? allegro_error : "the library gave no reason") + ".");
     vemo::logWarning("No display available. Going on without one.");
     return install_allegro(SYSTEM_NONE, &errno, atexit);
+}
+
+// The names the library tries for its allegro.cfg as it starts, in its
+// order: beside the game, in the ALLEGRO variable's folder (each also as an
+// object of a datafile when the folder is one), in the home folder, as a
+// hidden rc file there. Each is cut where the library's buffer cuts it.
+std::vector<std::string> libraryConfigNames() {
+    std::vector<std::string> names;
+    const auto inFolder = [&names](const std::string& dir) {
+        names.push_back(dir + "allegro.cfg");
+        if (dir.find('#') != std::string::npos) names.push_back(dir + "allegro_cfg");
+    };
+    inFolder(vemo::getPath(vemo::Application::instance().getExeFileName()));
+    if (const std::optional<std::string> allegro = vemo::platform::environmentValue("ALLEGRO"))
+        inFolder(asFolder(allegro->substr(0, 1022)));
+    if (const std::optional<std::string> home = vemo::platform::environmentValue("HOME")) {
+        constexpr std::size_t HOME_NAME_BYTES = 255;
+        names.push_back(joined(home->substr(0, 1023), "allegro.cfg").substr(0, HOME_NAME_BYTES));
+        names.push_back((asFolder(home->substr(0, HOME_NAME_BYTES - 1)) + ".allegrorc").substr(0, HOME_NAME_BYTES));
+    }
+    return names;
+}
+
+// What the library would meet looking for allegro.cfg that would hold its
+// start for ever (a FIFO) or kill it: a name is only looked at, but the way
+// to a datafile object is opened. None when there is none.
+PackfileObstacle obstacleBeforeConfig() {
+    // Names read as the started library reads them, and its packfile calls
+    // report failures through errno, as they will once it is started (until
+    // then they write through a null pointer).
+    set_uformat(U_ASCII);
+    allegro_errno = &errno;
+    for (const std::string& name : libraryConfigNames()) {
+        const PackfileObstacle obstacle = packfileObstacle(name);
+        if (stopsALookAt(obstacle, name)) return obstacle;
+    }
+    return {};
 }
 
 void startAllegro() {
@@ -135,6 +176,9 @@ int runTarnix(int argc, char** argv) {
         application.setName("Morvane's Tarnix");
         application.openLog();
         logBanner();
+        if (const PackfileObstacle obstacle = obstacleBeforeConfig())
+            return fail(describe(obstacle) + ". Unable to initialise Allegro, which looks for allegro.cfg through it.",
+                        true);
         startAllegro();
         loadSettings();
         if (!parseCommandLine(argc, argv)) return 0;

@@ -11,6 +11,7 @@
 #include "MessageBox.h"
 #include "file.h"
 #include "main/graphics.h"
+#include "main/resourcenames.h"
 #include "main/settings.h"
 #include "music.h"
 #include "packedfile.h"
@@ -34,19 +35,6 @@ bool hasExtension(const std::string& name, const char* extension) {
 std::string objectNameOf(std::string name) {
     std::replace(name.begin(), name.end(), '.', '_');
     return name;
-}
-
-// A folder as the library writes one before a file name: "" is the root,
-// and a name ending in "#" is a datafile that holds the file.
-std::string asFolder(std::string dir) {
-    if (dir.empty() || (dir.back() != '/' && dir.back() != '#')) dir += '/';
-    return dir;
-}
-
-// A folder and a file name joined as the library joins them in the user's
-// and the system's folders: an empty folder leaves the name as it is.
-std::string joined(const std::string& dir, const std::string& file) {
-    return dir.empty() || dir.back() == '/' ? dir + file : dir + '/' + file;
 }
 
 // The first word of a name cut at its dots ("pf" of "pf.cfg").

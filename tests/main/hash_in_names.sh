@@ -2,7 +2,10 @@
 # The game copied into a folder whose path has "#" in it starts, reaches its
 # main menu and plays a game with its tunes; a lone FIFO tune whose name has
 # "#" in it (the library would open it whole and wait for a writer) is
-# skipped with the damaged tune's warning and the game plays on.
+# skipped with the damaged tune's warning and the game plays on. A FIFO
+# named as the part before a "#" of a folder where the library looks for
+# allegro.cfg as it starts (the game's own, HOME's, ALLEGRO's) ends the run
+# with a Fatal line naming it, where the library would wait on it for ever.
 source "$TARNIX_SOURCE_DIR/tests/e2e/lib.sh"
 
 # run_case NAME FOLDER FIFO: the game is copied into $RUN/FOLDER; FIFO is
@@ -51,6 +54,40 @@ run_case() {
     RUN=""
     GAME_PID=""
 }
+
+# fifo_case NAME VARIABLE: the game in $RUN/F/p#q/tarnix beside the FIFO
+# $RUN/F/p, or, with VARIABLE (HOME or ALLEGRO), in a plain folder with
+# VARIABLE naming $RUN/F/p#q.
+fifo_case() {
+    local name=$1 variable=$2 top game here
+    new_run_dir
+    top=$RUN
+    game=$top/F/p#q/tarnix
+    [ -n "$variable" ] && game=$top/plain
+    mkdir -p "$game" "$top/F/p#q"
+    mkfifo "$top/F/p"
+    cp "$TARNIX_RUNTIME_DIR/tarnix" "$game/"
+    here=$(cd "$top" && pwd -P)
+    RUN=$game
+    if [ -n "$variable" ]; then
+        export "$variable=$here/F/p#q"
+    fi
+    run_game
+    [ "$STATUS" = 124 ] && fail "$name: the game waited on the FIFO"
+    [ "$STATUS" = 1 ] || fail "$name: the game ended with $STATUS"
+    log_has "Fatal---> $here/F/p is not a regular file. Unable to initialise Allegro, which looks for allegro.cfg through it."
+    grep -qF "$here/F/p is not a regular file." "$RUN/stderr" || fail "$name: no box names the FIFO"
+    log_says "Initialising keyboard." && fail "$name: the game went on"
+    [ -p "$top/F/p" ] || fail "$name: the FIFO was replaced"
+    echo "$name: ok"
+    RUN=$top
+    _cleanup
+    RUN=""
+}
+
+fifo_case "a FIFO before the # of the game's folder" ""
+( fifo_case "a FIFO before the # of HOME" HOME )
+( fifo_case "a FIFO before the # of ALLEGRO" ALLEGRO )
 
 #        name                          folder          FIFO tune
 run_case "a folder starting with #"    "F/#g/tarnix"   ""
