@@ -85,7 +85,7 @@ bool midiIsSound(const unsigned char* data, std::size_t size) {
 
 bool midiFileIsDamaged(const char* name) {
     // load_midi would wait on a FIFO for ever: it is no tune.
-    if (packfileIsNoRegularFile(name)) return true;
+    if (packfileObstacle(name)) return true;
     std::vector<unsigned char> data;
     // A file that does not open is left for load_midi to report; one larger
     // than any tune is damaged.

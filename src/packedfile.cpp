@@ -1,4 +1,5 @@
 #include "packedfile.h"
+#include "packfileroute.h"
 
 #include <allegro.h>
 
@@ -39,11 +40,14 @@ bool readWholePackfile(const char* name, const char* mode, std::size_t limit,
 namespace {
 
 using Obstacle = PackfileObstacle;
+using Opened = RoutedPackfile;
+
+// Whether a name is the one asked for or a part on the way to an object.
+enum class Role { WholeName, OnTheWay };
 
 // The library's way of opening a packfile for reading, step by step, with
-// nothing opened past an obstacle: that one is named in `stop` instead.
-// `whole` is false on the way to an object inside a datafile.
-PACKFILE* openAsLibrary(const std::string& name, const char* mode, bool whole, Obstacle& stop);
+// nothing opened past an obstacle.
+Opened openAsLibrary(const std::string& name, const char* mode, Role role);
 
 // The library reads a name property into 512 bytes and every other size as
 // an int.
@@ -53,27 +57,29 @@ constexpr int32_t LIBRARY_NAME_BYTES = 511;
 constexpr std::size_t LIBRARY_ROUTE_BYTES = 1023;
 constexpr std::size_t LIBRARY_OBJECT_PATH_BYTES = 511;
 
+Opened stoppedAt(Obstacle::Kind kind, const std::string& file) { return {nullptr, {kind, file}}; }
+
 // The file `name` itself, as the library opens a name when it finds no
 // object for it; only a regular file is opened.
-PACKFILE* openWholeFile(const std::string& name, const char* mode, bool whole, Obstacle& stop) {
+Opened openWholeFile(const std::string& name, const char* mode, Role role) {
     const vemo::platform::FileFacts facts = vemo::platform::fileFacts(name);
     if (facts.otherThanRegular()) {
         // A folder on the way opens and reads as nothing; as the whole name
         // it is no file to read.
-        if (!facts.folder || whole) stop = {Obstacle::Kind::NoRegularFile, name};
-        return nullptr;
+        if (facts.folder && role == Role::OnTheWay) return {};
+        return stoppedAt(Obstacle::Kind::NoRegularFile, name);
     }
     // Where the name holds a "#" the library walks its way again before it
     // opens the file; nothing on it has changed since it was decided here.
-    return facts.regular ? pack_fopen(name.c_str(), mode) : nullptr;
+    return {facts.regular ? pack_fopen(name.c_str(), mode) : nullptr, {}};
 }
 
 // The object `path` ("name", or "name/nested/..." through datafiles inside
 // datafiles) of the datafile `f` (named `datafile`), read up to its object
 // count; `f` is closed when there is none. Names compare as the library
 // compares them.
-PACKFILE* openDatafileObject(PACKFILE* f, const char* path, const std::string& datafile, Obstacle& stop) {
-    if (!f) return nullptr;
+Opened openDatafileObject(PACKFILE* f, const char* path, const std::string& datafile) {
+    if (!f) return {};
     std::string name;
     bool nested = false;
     while (*path) {
@@ -85,9 +91,8 @@ PACKFILE* openDatafileObject(PACKFILE* f, const char* path, const std::string& d
         name += c;
     }
     const auto damaged = [&] {
-        stop = {Obstacle::Kind::DamagedDatafile, datafile};
         pack_fclose(f);
-        return nullptr;
+        return stoppedAt(Obstacle::Kind::DamagedDatafile, datafile);
     };
     pack_mgetl(f);
     bool named = false;
@@ -107,8 +112,8 @@ PACKFILE* openDatafileObject(PACKFILE* f, const char* path, const std::string& d
                 pack_fseek(f, size);
             }
         } else if (named) {
-            if (!nested) return pack_fopen_chunk(f, FALSE);
-            if (type == DAT_FILE) return openDatafileObject(pack_fopen_chunk(f, FALSE), path, datafile, stop);
+            if (!nested) return {pack_fopen_chunk(f, FALSE), {}};
+            if (type == DAT_FILE) return openDatafileObject(pack_fopen_chunk(f, FALSE), path, datafile);
             break;
         } else {
             // The size and the 4 bytes of the unpacked size after it, as the
@@ -119,37 +124,40 @@ PACKFILE* openDatafileObject(PACKFILE* f, const char* path, const std::string& d
         }
     }
     pack_fclose(f);
-    return nullptr;
+    return {};
 }
 
-// The object `path` of `f` when `f` is a datafile; `f` is closed otherwise.
-PACKFILE* openObjectOf(PACKFILE* f, const std::string& path, const std::string& datafile, Obstacle& stop) {
-    if (!f) return nullptr;
-    if (pack_mgetl(f) != DAT_MAGIC) {
-        pack_fclose(f);
-        return nullptr;
+// The object `path` of `part` when that is a datafile; `part` is closed
+// otherwise.
+Opened openObjectOf(const Opened& part, const std::string& path, const std::string& datafile) {
+    if (!part.file) return part;
+    if (pack_mgetl(part.file) != DAT_MAGIC) {
+        pack_fclose(part.file);
+        return {};
     }
-    return openDatafileObject(f, path.substr(0, LIBRARY_OBJECT_PATH_BYTES).c_str(), datafile, stop);
+    return openDatafileObject(part.file, path.substr(0, LIBRARY_OBJECT_PATH_BYTES).c_str(), datafile);
 }
 
 // The data appended to the executable, found where the library finds it.
-PACKFILE* openAppendedData(Obstacle& stop) {
+Opened openAppendedData() {
     char exe[1024];
     get_executable_name(exe, sizeof exe);
-    if (!ugetc(get_filename(exe))) return nullptr;
-    PACKFILE* f = openAsLibrary(exe, F_READ, false, stop);
-    if (!f) return nullptr;
-    pack_fseek(f, int(f->normal.todo - 8));
-    if (pack_mgetl(f) != F_EXE_MAGIC) {
-        pack_fclose(f);
-        return nullptr;
+    if (!ugetc(get_filename(exe))) return {};
+    Opened f = openAsLibrary(exe, F_READ, Role::OnTheWay);
+    if (!f.file) return f;
+    // The library seeks by the count of bytes left that the opened stream
+    // keeps, which for an object inside a datafile only this field holds.
+    pack_fseek(f.file, int(f.file->normal.todo - 8));
+    if (pack_mgetl(f.file) != F_EXE_MAGIC) {
+        pack_fclose(f.file);
+        return {};
     }
-    const long size = pack_mgetl(f);
-    pack_fclose(f);
-    f = openAsLibrary(exe, F_READ, false, stop);
-    if (!f) return nullptr;
-    pack_fseek(f, int(f->normal.todo - size));
-    return pack_fopen_chunk(f, FALSE);
+    const long size = pack_mgetl(f.file);
+    pack_fclose(f.file);
+    f = openAsLibrary(exe, F_READ, Role::OnTheWay);
+    if (!f.file) return f;
+    pack_fseek(f.file, int(f.file->normal.todo - size));
+    return {pack_fopen_chunk(f.file, FALSE), {}};
 }
 
 // The object that a name with "#" stands for. After a leading "#" it is
@@ -159,36 +167,32 @@ PACKFILE* openAppendedData(Obstacle& stop) {
 // part is read as a datafile holding the object that follows it up to the
 // next "#", and where it holds none, it is opened as a whole file instead.
 // So the parts are walked once, from the first "#" on.
-PACKFILE* openNamedObject(const std::string& name, Obstacle& stop) {
-    if (name == "#") return openAppendedData(stop);
-    if (name[0] == '#')
-        return openObjectOf(openAsLibrary("#", F_READ_PACKED, false, stop), name.substr(1), "#", stop);
+Opened openNamedObject(const std::string& name) {
+    if (name == "#") return openAppendedData();
+    if (name[0] == '#') return openObjectOf(openAsLibrary("#", F_READ_PACKED, Role::OnTheWay), name.substr(1), "#");
     const std::string copied = name.substr(0, LIBRARY_ROUTE_BYTES);
     std::vector<std::size_t> marks;
     for (std::size_t at = copied.find('#'); at != std::string::npos; at = copied.find('#', at + 1))
         marks.push_back(at);
-    if (marks.empty()) {
-        // The library finds its "#" beyond what it copied, and dies.
-        stop = {Obstacle::Kind::NameTooLong, name};
-        return nullptr;
-    }
-    PACKFILE* part = openWholeFile(copied.substr(0, marks[0]), F_READ_PACKED, false, stop);
+    // The library finds its "#" beyond what it copied, and dies.
+    if (marks.empty()) return stoppedAt(Obstacle::Kind::NameTooLong, name);
+    Opened part = openWholeFile(copied.substr(0, marks[0]), F_READ_PACKED, Role::OnTheWay);
     for (std::size_t i = 0;; ++i) {
-        if (stop) return nullptr;
+        if (part.obstacle) return part;
         const std::size_t next = i + 1 < marks.size() ? marks[i + 1] : copied.size();
-        PACKFILE* object =
-            openObjectOf(part, copied.substr(marks[i] + 1, next - marks[i] - 1), copied.substr(0, marks[i]), stop);
-        if (next == copied.size() || stop) return object;
-        part = object ? object : openWholeFile(copied.substr(0, next), F_READ_PACKED, false, stop);
+        const Opened object =
+            openObjectOf(part, copied.substr(marks[i] + 1, next - marks[i] - 1), copied.substr(0, marks[i]));
+        if (next == copied.size() || object.obstacle) return object;
+        part = object.file ? object : openWholeFile(copied.substr(0, next), F_READ_PACKED, Role::OnTheWay);
     }
 }
 
-PACKFILE* openAsLibrary(const std::string& name, const char* mode, bool whole, Obstacle& stop) {
+Opened openAsLibrary(const std::string& name, const char* mode, Role role) {
     if (name.find('#') != std::string::npos) {
-        PACKFILE* object = openNamedObject(name, stop);
-        if (object || stop) return object;
+        const Opened object = openNamedObject(name);
+        if (object.file || object.obstacle) return object;
     }
-    return openWholeFile(name, mode, whole, stop);
+    return openWholeFile(name, mode, role);
 }
 
 }  // namespace
@@ -207,18 +211,15 @@ std::string describe(const PackfileObstacle& obstacle) {
     return "";
 }
 
-PACKFILE* openPackfileAsLibrary(const std::string& name, const char* mode, PackfileObstacle& obstacle) {
-    obstacle = {};
-    return openAsLibrary(name, mode, true, obstacle);
+RoutedPackfile openPackfileAsLibrary(const std::string& name, const char* mode) {
+    return openAsLibrary(name, mode, Role::WholeName);
 }
 
 PackfileObstacle packfileObstacle(const std::string& name) {
-    PackfileObstacle obstacle;
-    pack_fclose(openPackfileAsLibrary(name, F_READ, obstacle));
-    return obstacle;
+    const RoutedPackfile routed = openPackfileAsLibrary(name, F_READ);
+    pack_fclose(routed.file);
+    return routed.obstacle;
 }
-
-bool packfileIsNoRegularFile(const char* name) { return bool(packfileObstacle(name)); }
 
 bool writePackedFile(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector)
 {

@@ -3,8 +3,6 @@
 // is seen: the library itself reports success on a full disk.
 #include <FileSave.h>
 
-#include <allegro.h>
-
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -43,10 +41,6 @@ bool stopsALookAt(const PackfileObstacle& obstacle, const std::string& name);
 // The start of a log line that names the obstacle and what it is.
 std::string describe(const PackfileObstacle& obstacle);
 
-// The packfile `name` opened for reading (F_READ, F_READ_PACKED) exactly as
-// the library's pack_fopen opens it, except that nothing is opened past an
-// obstacle: then null, with `obstacle` naming it.
-PACKFILE* openPackfileAsLibrary(const std::string& name, const char* mode, PackfileObstacle& obstacle);
 // The first obstacle on the way of the library opening the packfile `name`
 // for reading; none when there is none. The library reads "a#b" as the
 // object b (a "/"-path into nested datafiles) of the datafile "a", which may
@@ -54,12 +48,9 @@ PACKFILE* openPackfileAsLibrary(const std::string& name, const char* mode, Packf
 // data, and opens the whole name only when there is no such object; a folder
 // met on the way opens and reads as nothing, so it is passed over. Nothing
 // but regular files is opened to find this out. The obstacle is `name`
-// itself when only the whole name is no regular file.
+// itself when only the whole name is no regular file. A name with an
+// obstacle is never handed to the library.
 PackfileObstacle packfileObstacle(const std::string& name);
-// True when packfileObstacle(name) names a file. Such a name is never
-// handed to the library: a FIFO would hold its open until a writer came.
-bool packfileIsNoRegularFile(const char* name);
-
 // Writes `bytes` as a packed file at `path`; false when the library says so.
 bool writePackedFile(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector);
 // True when the packed file at `path` unpacks to exactly `bytes`.

@@ -293,7 +293,7 @@ bool datafileIsSound(const unsigned char* data, std::size_t size, const Datafile
 
 bool datafileIsSound(const char* file) {
     // The library would wait on a FIFO for ever: it is refused unopened.
-    if (packfileIsNoRegularFile(file)) return false;
+    if (packfileObstacle(file)) return false;
     std::vector<unsigned char> data;
     if (!readWholePackfile(file, F_READ_PACKED, MAX_UNPACKED, data)) return false;
     static const DatafileLayout none;

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "main/test_support.h"
-#include "packedfile.h"
+#include "packfileroute.h"
 #include "save_failures.h"
 
 using namespace entrytest;
@@ -162,10 +162,9 @@ TEST(PackfileRoute, NamesWithHashReadWhatTheLibraryReads) {
         make(root.path(), l.files);
         const std::string name = root.path() + "/" + l.name;
         for (const char* mode : {F_READ, F_READ_PACKED}) {
-            PackfileObstacle obstacle{PackfileObstacle::Kind::NoRegularFile, "unset"};
-            const std::string ours = drain(openPackfileAsLibrary(name, mode, obstacle));
-            EXPECT_EQ(ours, drain(pack_fopen(name.c_str(), mode))) << mode;
-            EXPECT_FALSE(obstacle) << mode << ": " << obstacle.file;
+            const RoutedPackfile routed = openPackfileAsLibrary(name, mode);
+            EXPECT_FALSE(routed.obstacle) << mode << ": " << routed.obstacle.file;
+            EXPECT_EQ(drain(routed.file), drain(pack_fopen(name.c_str(), mode))) << mode;
         }
         EXPECT_FALSE(packfileObstacle(name));
     }
@@ -242,9 +241,9 @@ TEST(PackfileRoute, ALeadingHashIsTheExecutablesDataElseAFileNamedHash) {
     };
     writePacked(root.file("#"), holdsB);
     EXPECT_EQ(inFolder([] {
-                  PackfileObstacle obstacle;
-                  const std::string ours = drain(openPackfileAsLibrary("#b", F_READ, obstacle));
-                  return ours == "b inside a" && ours == drain(pack_fopen("#b", F_READ)) && !obstacle ? 0 : 1;
+                  const RoutedPackfile routed = openPackfileAsLibrary("#b", F_READ);
+                  const std::string ours = drain(routed.file);
+                  return ours == "b inside a" && ours == drain(pack_fopen("#b", F_READ)) && !routed.obstacle ? 0 : 1;
               }),
               0);
     std::filesystem::remove(root.file("#"));
@@ -286,9 +285,9 @@ TEST(PackfileRoute, ADamagedDatafileOnTheWayIsRefused) {
         EXPECT_EQ(obstacle.kind, PackfileObstacle::Kind::DamagedDatafile);
         EXPECT_EQ(obstacle.file, root.file("C"));
         EXPECT_EQ(describe(obstacle), root.file("C") + " is a damaged datafile");
-        PackfileObstacle opened;
-        EXPECT_EQ(openPackfileAsLibrary(root.file("C#x/y"), F_READ, opened), nullptr);
-        EXPECT_EQ(opened.file, root.file("C"));
+        const RoutedPackfile routed = openPackfileAsLibrary(root.file("C#x/y"), F_READ);
+        EXPECT_EQ(routed.file, nullptr);
+        EXPECT_EQ(routed.obstacle.file, root.file("C"));
     }
 }
 
