@@ -42,7 +42,7 @@ void BM_PatchSetSearchOfHashes(benchmark::State& state) {
     startHeadless();
     const std::string config = "[sound]\npatches = " + hashes(int(state.range(0))) + "\n";
     override_config_data(config.c_str(), int(config.size()));
-    for (auto _ : state) benchmark::DoNotOptimize(patchSetThatIsNoRegularFile());
+    for (auto _ : state) benchmark::DoNotOptimize(searchPatchSet());
     override_config_data(nullptr, 0);
 }
 BENCHMARK(BM_PatchSetSearchOfHashes)->Arg(0)->Arg(1600)->Arg(50000);

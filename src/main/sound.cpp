@@ -48,89 +48,86 @@ std::string firstWord(const std::string& name) {
 // order, so that nothing it would open is left unlooked at. Each look is the
 // library's own test of a name, made only once everything that test opens is
 // known to be a regular file.
-class PatchSetSearch {
-public:
-    PatchSetSearch() {
-        const char* setting = get_config_string("sound", "patches", nullptr);
-        const std::string name = setting ? setting : "";
-        if (!name.empty() && name.back() == '/') {
-            inFolder(name, "");
-        } else if (name.find_first_of("\\/#") != std::string::npos) {
-            // A path is taken as it stands; a datafile there must hold the index.
-            if (look(name) && !unusable && hasExtension(name, "dat")) {
-                found.clear();
-                look(name + "#default_cfg");
-            }
-        } else {
-            char dir[1024];
-            get_executable_name(dir, sizeof dir);
-            *get_filename(dir) = 0;
-            if (inFolder(dir, name)) return;
-            for (const char* variable : {"ALLEGRO", "ULTRADIR"}) {
-                const std::optional<std::string> value = vemo::platform::environmentValue(variable);
-                if (value && inFolder(asFolder(*value), name)) return;
-            }
-            if (system_driver && system_driver->find_resource) inSystemFolders(name);
-        }
-    }
 
-    // Where the search ends, the index the synthesiser reads; "" for none.
-    std::string found;
-    // The first obstacle that the search, or the first tune reading what it
-    // found, would meet; none for none.
-    PackfileObstacle unusable;
+// Where one look leaves the search.
+enum class Look { NotThere, Found, Stopped };
 
-private:
-    // True when the search ends at `place`: found there, or stopped before
-    // something it must not open.
-    bool look(const std::string& place, int attributes = FA_RDONLY | FA_ARCH) {
-        const PackfileObstacle refused = packfileObstacle(place);
-        // The test opens the way to an object inside a datafile; the whole
-        // name is only looked at, and opened once it is found.
-        if (stopsALookAt(refused, place)) {
-            unusable = refused;
-            return true;
-        }
-        if (!file_exists(place.c_str(), attributes, nullptr)) return false;
-        found = place;
-        unusable = refused;
-        return true;
+// Found at `place`, or stopped before something the library must not open.
+Look look(PatchSet& set, const std::string& place, int attributes = FA_RDONLY | FA_ARCH) {
+    const PackfileObstacle refused = packfileObstacle(place);
+    // The test opens the way to an object inside a datafile; the whole name
+    // is only looked at, and opened once it is found.
+    if (stopsALookAt(refused, place)) {
+        set.unusable = refused;
+        return Look::Stopped;
     }
+    if (!file_exists(place.c_str(), attributes, nullptr)) return Look::NotThere;
+    set.found = place;
+    set.unusable = refused;
+    return Look::Found;
+}
 
-    // One folder, as the library tries it for the "patches" setting `name`.
-    bool inFolder(const std::string& dir, const std::string& name) {
-        const bool named = !name.empty();
-        const bool datafile = dir.find('#') != std::string::npos;
-        return (named && look(dir + name)) || (named && datafile && look(dir + objectNameOf(name))) ||
-               (hasExtension(name, "dat") && look(dir + name + "#default_cfg")) ||
-               (named && look(dir + "patches.dat#" + objectNameOf(name))) || look(dir + "patches.dat#default_cfg") ||
-               look(dir + "default.cfg") || (datafile && look(dir + "default_cfg")) ||
-               look(asFolder(dir + "midi") + "default.cfg");
-    }
-
-    // The user's and the system's folders, as the library's Unix system
-    // driver looks for `file` in them.
-    bool systemFile(const std::string& file) {
-        const bool config = hasExtension(file, "cfg");
-        if (const std::optional<std::string> home = vemo::platform::environmentValue("HOME")) {
-            if (look(joined(*home, file))) return true;
-            if (config && look(asFolder(*home) + "." + firstWord(file) + "rc", FA_RDONLY | FA_ARCH | FA_HIDDEN))
-                return true;
-        }
-        if (look("/etc/" + file) || (config && look("/etc/" + firstWord(file) + "rc"))) return true;
-        return hasExtension(file, "dat") &&
-               (look("/usr/share/allegro/" + file) || look("/usr/local/share/allegro/" + file));
-    }
-
-    // The setting's file, else the first patches.dat there, which must hold
-    // the index (or the setting's object) itself.
-    void inSystemFolders(const std::string& name) {
-        if ((!name.empty() && systemFile(name)) || !systemFile("patches.dat") || unusable) return;
-        const std::string datafile = found;
-        found.clear();
-        look(datafile + "#" + objectNameOf(name.empty() ? "default.cfg" : name));
-    }
+// One place the library tries, where its condition holds.
+struct Step {
+    bool tried;
+    std::string place;
+    int attributes = FA_RDONLY | FA_ARCH;
 };
+
+// The steps in turn, up to the first look that ends the search.
+Look lookInTurn(PatchSet& set, const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        if (!step.tried) continue;
+        const Look result = look(set, step.place, step.attributes);
+        if (result != Look::NotThere) return result;
+    }
+    return Look::NotThere;
+}
+
+// One folder, as the library tries it for the "patches" setting `name`.
+Look inFolder(PatchSet& set, const std::string& dir, const std::string& name) {
+    const bool named = !name.empty();
+    const bool datafile = dir.find('#') != std::string::npos;
+    const std::string object = objectNameOf(name);
+    return lookInTurn(set, {
+                               {named, dir + name},                                       // the setting's file
+                               {named && datafile, dir + object},                         // it inside the folder
+                               {hasExtension(name, "dat"), dir + name + "#default_cfg"},  // the index in it
+                               {named, dir + "patches.dat#" + object},                    // it in patches.dat
+                               {true, dir + "patches.dat#default_cfg"},                   // the index there
+                               {true, dir + "default.cfg"},                               // the index itself
+                               {datafile, dir + "default_cfg"},                           // it inside the folder
+                               {true, asFolder(dir + "midi") + "default.cfg"},            // it in midi/
+                           });
+}
+
+// The user's and the system's folders, as the library's Unix system driver
+// looks for `file` in them.
+Look systemFile(PatchSet& set, const std::string& file) {
+    const bool config = hasExtension(file, "cfg");
+    const bool datafile = hasExtension(file, "dat");
+    const std::optional<std::string> home = vemo::platform::environmentValue("HOME");
+    const std::string homeDir = home.value_or("");
+    return lookInTurn(set, {
+                               {bool(home), joined(homeDir, file)},
+                               {home && config, asFolder(homeDir) + "." + firstWord(file) + "rc",
+                                FA_RDONLY | FA_ARCH | FA_HIDDEN},
+                               {true, "/etc/" + file},
+                               {config, "/etc/" + firstWord(file) + "rc"},
+                               {datafile, "/usr/share/allegro/" + file},
+                               {datafile, "/usr/local/share/allegro/" + file},
+                           });
+}
+
+// The setting's file, else the first patches.dat there, which must hold the
+// index (or the setting's object) itself.
+void inSystemFolders(PatchSet& set, const std::string& name) {
+    if (!name.empty() && systemFile(set, name) != Look::NotThere) return;
+    if (systemFile(set, "patches.dat") != Look::Found || set.unusable) return;
+    const std::string datafile = set.found;
+    set.found.clear();
+    look(set, datafile + "#" + objectNameOf(name.empty() ? "default.cfg" : name));
+}
 
 // The library's software synthesiser plays the tunes wherever a patch set is
 // at hand: the player's own ("patches" in allegro.cfg) or the one built beside
@@ -142,7 +139,7 @@ private:
 int midiCardWanted() {
     const int named = get_config_id("sound", "midi_card", MIDI_AUTODETECT);
     if (named != MIDI_AUTODETECT && named != MIDI_DIGMID) return MIDI_AUTODETECT;
-    const PackfileObstacle unusable = PatchSetSearch().unusable;
+    const PackfileObstacle unusable = searchPatchSet().unusable;
     if (unusable) {
         vemo::logWarning(describe(unusable) + ". Using no patch set.");
         return MIDI_NONE;
@@ -160,9 +157,31 @@ void warnAllegroError() {
 
 }  // namespace
 
-std::string patchSetFound() { return PatchSetSearch().found; }
-
-std::string patchSetThatIsNoRegularFile() { return PatchSetSearch().unusable.file; }
+PatchSet searchPatchSet() {
+    PatchSet set;
+    const char* setting = get_config_string("sound", "patches", nullptr);
+    const std::string name = setting ? setting : "";
+    if (!name.empty() && name.back() == '/') {
+        inFolder(set, name, "");
+    } else if (name.find_first_of("\\/#") != std::string::npos) {
+        // A path is taken as it stands; a datafile there must hold the index.
+        if (look(set, name) == Look::Found && !set.unusable && hasExtension(name, "dat")) {
+            set.found.clear();
+            look(set, name + "#default_cfg");
+        }
+    } else {
+        char dir[1024];
+        get_executable_name(dir, sizeof dir);
+        *get_filename(dir) = 0;
+        if (inFolder(set, dir, name) != Look::NotThere) return set;
+        for (const char* variable : {"ALLEGRO", "ULTRADIR"}) {
+            const std::optional<std::string> value = vemo::platform::environmentValue(variable);
+            if (value && inFolder(set, asFolder(*value), name) != Look::NotThere) return set;
+        }
+        if (system_driver && system_driver->find_resource) inSystemFolders(set, name);
+    }
+    return set;
+}
 
 const char* soundConfigText(bool reverseStereo) {
     return reverseStereo ? "[sound]\nflip_pan = 1" : "[sound]\nflip_pan = 0";

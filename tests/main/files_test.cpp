@@ -325,8 +325,9 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
                                                                    nullptr, "patches.dat", "default.cfg",
                                                                    "ULTRADIR", "midi", sizeof library) != 0)
                                              library[0] = 0;
-                                         const std::string ours = patchSetFound();
-                                         if (ours == library && patchSetThatIsNoRegularFile().empty()) return 0;
+                                         const PatchSet set = searchPatchSet();
+                                         const std::string& ours = set.found;
+                                         if (ours == library && !set.unusable) return 0;
                                          std::fprintf(stderr, "ours '%s', the library's '%s'\n", ours.c_str(),
                                                       library);
                                          return 1;
@@ -417,7 +418,7 @@ TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) 
         const std::string expected = c.expected[0] ? place(c.expected) : "";
         // The search must never open what it finds: that would wait for ever.
         EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] {
-                      const std::string found = patchSetThatIsNoRegularFile();
+                      const std::string found = searchPatchSet().unusable.file;
                       if (found == expected) return 0;
                       std::fprintf(stderr, "found '%s'\n", found.c_str());
                       return 1;
