@@ -73,9 +73,8 @@ std::vector<std::string> libraryConfigNames() {
     if (const std::optional<std::string> allegro = vemo::platform::environmentValue("ALLEGRO"))
         inFolder(asFolder(allegro->substr(0, 1022)));
     if (const std::optional<std::string> home = vemo::platform::environmentValue("HOME")) {
-        constexpr std::size_t HOME_NAME_BYTES = 255;
-        names.push_back(joined(home->substr(0, 1023), "allegro.cfg").substr(0, HOME_NAME_BYTES));
-        names.push_back((asFolder(home->substr(0, HOME_NAME_BYTES - 1)) + ".allegrorc").substr(0, HOME_NAME_BYTES));
+        names.push_back(inHome(*home, "allegro.cfg"));
+        names.push_back(rcInHome(*home, "allegro.cfg"));
     }
     return names;
 }

@@ -37,13 +37,6 @@ std::string objectNameOf(std::string name) {
     return name;
 }
 
-// The first word of a name cut at its dots ("pf" of "pf.cfg").
-std::string firstWord(const std::string& name) {
-    const std::string::size_type from = name.find_first_not_of('.');
-    if (from == std::string::npos) return "";
-    return name.substr(from, name.find('.', from) - from);
-}
-
 // The library's search for the synthesiser's patch set, look by look in its
 // order, so that nothing it would open is left unlooked at. Each look is the
 // library's own test of a name, made only once everything that test opens is
@@ -109,9 +102,8 @@ Look systemFile(PatchSet& set, const std::string& file) {
     const std::optional<std::string> home = vemo::platform::environmentValue("HOME");
     const std::string homeDir = home.value_or("");
     return lookInTurn(set, {
-                               {bool(home), joined(homeDir, file)},
-                               {home && config, asFolder(homeDir) + "." + firstWord(file) + "rc",
-                                FA_RDONLY | FA_ARCH | FA_HIDDEN},
+                               {bool(home), inHome(homeDir, file)},
+                               {home && config, rcInHome(homeDir, file), FA_RDONLY | FA_ARCH | FA_HIDDEN},
                                {true, "/etc/" + file},
                                {config, "/etc/" + firstWord(file) + "rc"},
                                {datafile, "/usr/share/allegro/" + file},

@@ -430,3 +430,27 @@ TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) 
     for (const char* v : variables) unsetenv(v);
     for (const auto& [v, value] : saved) setenv(v.c_str(), value.c_str(), 1);
 }
+
+// The library names files in the home folder in 256 bytes: a long HOME cuts
+// "patches.dat" short, and a FIFO under the cut name is the one it opens.
+TEST(SoundSetUp, ALongHomeIsCutWhereTheLibraryCutsIt) {
+    startAllegroHeadless();
+    GameFolder game;
+    SystemDriverAsOnX driver;
+    TempFolder root;
+    const std::string home = root.path() + "/" + std::string(250 - root.path().size() - 1, 'h');
+    ASSERT_EQ(home.size(), 250u);
+    std::filesystem::create_directories(home);
+    ASSERT_EQ(mkfifo((home + "/patc").c_str(), 0644), 0);
+    const char* saved = std::getenv("HOME");
+    const std::string savedHome = saved ? saved : "";
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("ALLEGRO");
+    unsetenv("ULTRADIR");
+    const std::string config = "[sound]\n";
+    override_config_data(config.c_str(), int(config.size()));
+    EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] { return searchPatchSet().unusable.file == home + "/patc" ? 0 : 1; }),
+              0);
+    override_config_file(nullptr);
+    if (saved) setenv("HOME", savedHome.c_str(), 1);
+}
