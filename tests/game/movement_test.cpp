@@ -399,3 +399,81 @@ TEST_F(GameTest, ArenaFullBonusComesAgainWhileTheArenaStaysFull)
 }
 
 }  // namespace
+
+namespace {
+
+// A cell whose tile runs through a sprite group during one cell step:
+// first + step * subStep on the ticks before the tail step.
+struct FrameTrack {
+    int x, y;
+    int first, step;
+};
+
+struct CellStepCase {
+    const char *name;
+    Cells chain;           // head first; empty for the start layout
+    Direction turn;        // asked for before the step
+    FrameTrack tracks[4];  // new head, the segment behind it, the one before the tail, the tail
+    int newTailTile;       // what the segment before the tail shows once it is the tail
+};
+
+const CellStepCase cellStepCases[] = {
+    {"straight on from the start", {}, DIR_LEFT,
+     {{19, 14, 112, 1}, {20, 14, 160, 1}, {23, 14, 190, -1}, {24, 14, 110, -1}}, 111},
+    {"turning up", {}, DIR_UP,
+     {{20, 13, 96, 1}, {20, 14, 216, 1}, {23, 14, 190, -1}, {24, 14, 110, -1}}, 111},
+    {"turning down", {}, DIR_DOWN,
+     {{20, 15, 120, 1}, {20, 14, 136, 1}, {23, 14, 190, -1}, {24, 14, 110, -1}}, 111},
+    {"heading right", {{10, 5}, {9, 5}, {8, 5}, {7, 5}, {6, 5}}, DIR_RIGHT,
+     {{11, 5, 104, 1}, {10, 5, 184, 1}, {7, 5, 166, -1}, {6, 5, 118, -1}}, 119},
+    {"a corner before the tail", {{10, 5}, {11, 5}, {12, 5}, {13, 5}, {13, 6}}, DIR_LEFT,
+     {{9, 5, 112, 1}, {10, 5, 160, 1}, {13, 5, 134, -1}, {13, 6, 126, -1}}, 111},
+    {"the tail above a corner heading up", {{10, 5}, {10, 6}, {10, 7}, {11, 7}, {11, 6}}, DIR_UP,
+     {{10, 4, 96, 1}, {10, 5, 200, 1}, {11, 7, 214, -1}, {11, 6, 102, -1}}, 111},
+};
+
+void PrintTo(const CellStepCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CellStepTest : public GameTest, public ::testing::WithParamInterface<CellStepCase> {};
+
+// Each tick of a cell step shows the next frame at both ends of the snake,
+// and the tail step leaves the old tail's cell free.
+TEST_P(CellStepTest, BothEndsShowTheirFrames)
+{
+    const CellStepCase &c = GetParam();
+    startGame(MODE_BASIC);
+    if (!c.chain.empty())
+        layChain(c.chain);
+    nextDirection = c.turn;
+    for (int t = 0; t < 7; ++t) {
+        ASSERT_TRUE(moveOnce());
+        for (const FrameTrack &track : c.tracks) {
+            EXPECT_EQ(arena[track.x][track.y].tile, track.first + track.step * t)
+                << "cell " << track.x << "," << track.y << " tick " << t;
+            EXPECT_TRUE(arena[track.x][track.y].dirty);
+        }
+    }
+    ASSERT_TRUE(moveOnce());
+    const FrameTrack &head = c.tracks[0], &behind = c.tracks[1], &before = c.tracks[2], &tail = c.tracks[3];
+    EXPECT_EQ(arena[head.x][head.y].tile, head.first + 7);
+    EXPECT_EQ(arena[behind.x][behind.y].tile, behind.first + 7);
+    EXPECT_EQ(arena[before.x][before.y].tile, c.newTailTile);
+    EXPECT_EQ(arena[tail.x][tail.y].tile, TILE_NONE);
+    EXPECT_EQ(snakeTail->x, before.x);
+    EXPECT_EQ(snakeTail->y, before.y);
+    EXPECT_EQ(checkInvariants(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CellStepTest, ::testing::ValuesIn(cellStepCases),
+                         [](const ::testing::TestParamInfo<CellStepCase> &info) {
+                             std::string name = info.param.name;
+                             for (char &ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+}  // namespace
