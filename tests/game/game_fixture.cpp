@@ -1,5 +1,6 @@
 #include "game_fixture.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "hiscore/lists.h"
@@ -138,6 +139,18 @@ void GameTest::layChain(const std::vector<std::pair<int, int>> &cells)
     snakeLength = static_cast<int>(cells.size());
     // Heading away from the neighbour, as a snake that got there would.
     direction = nextDirection = oppositeOf(snakeHead->dirOut);
+}
+
+std::pair<int, int> GameTest::drawFreeCell(std::vector<std::pair<int, int>> &taken)
+{
+    for (;;) {
+        const int x = rand() % arenaWidth;
+        const int y = rand() % arenaHeight;
+        if (arena[x][y].tile == TILE_NONE && std::find(taken.begin(), taken.end(), std::make_pair(x, y)) == taken.end()) {
+            taken.emplace_back(x, y);
+            return taken.back();
+        }
+    }
 }
 
 void GameTest::fillFreeCells(int tile)

@@ -60,15 +60,31 @@ public:
     template <typename Accept>
     static void seedFor(int n, Accept accept)
     {
-        for (unsigned seed = 1; seed < 100000; ++seed) {
+        seedForDraws(n, 1, [&accept](const int *draws) { return accept(draws[0]); });
+    }
+
+    // Seeds the generator so that its next `count` draws of rand() % n, all
+    // of them together, satisfy `accept`.
+    template <typename Accept>
+    static void seedForDraws(int n, int count, Accept accept)
+    {
+        std::vector<int> draws(count);
+        for (unsigned seed = 1; seed < 200000; ++seed) {
             srand(seed);
-            if (accept(rand() % n)) {
+            for (int &draw : draws)
+                draw = rand() % n;
+            if (accept(draws.data())) {
                 srand(seed);
                 return;
             }
         }
         FAIL() << "no seed found";
     }
+
+    // The cell the rules' random free-cell search finds next, drawing as it
+    // does, where neither the arena nor `taken` holds anything yet; the cell
+    // is added to `taken`.
+    static std::pair<int, int> drawFreeCell(std::vector<std::pair<int, int>> &taken);
 };
 
 // Every invariant of the play state; "" when all hold, else what failed.

@@ -477,3 +477,53 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CellStepTest, ::testing::ValuesIn(cellStepCases
                          });
 
 }  // namespace
+
+namespace {
+
+// A shower draws its number of canes first, then each cane's cell and its
+// lifetime, the sign of the spread before its size. Over enough seeds every
+// number of the mode's range comes up.
+TEST_F(GameTest, CandyShowerDrawsItsCountThenEachCaneInTurn)
+{
+    const struct {
+        int mode;
+        int fewest, most;
+    } cases[] = {{MODE_DELUXE, 4, 8}, {MODE_DELUXE_CASH, 3, 6}, {MODE_BASIC, 3, 6}};
+    for (const auto &c : cases) {
+        int fewest = 100, most = 0;
+        for (unsigned seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE("mode " + std::to_string(c.mode) + " seed " + std::to_string(seed));
+            startGame(c.mode);
+            countFreeCells();
+            srand(seed);
+            const int n = rand() % (c.most - c.fewest + 1) + c.fewest;
+            Cells cells;
+            std::vector<int> lifetimes;
+            for (int i = 0; i < n; ++i) {
+                drawFreeCell(cells);
+                const int sign = 1 - rand() % 3;
+                lifetimes.push_back(150 + sign * (rand() % 11));
+            }
+            srand(seed);
+            spawnCandyCanes(3);
+            int i = 0;
+            for (Item *cane = items; cane; cane = cane->next, ++i) {
+                ASSERT_LT(i, n);
+                EXPECT_EQ(cane->kind, ItemKind::CandyCane);
+                EXPECT_EQ(std::make_pair(cane->x, cane->y), cells[i]);
+                EXPECT_EQ(cane->lifetime, lifetimes[i]);
+                EXPECT_EQ(cane->wander, 0);
+                EXPECT_EQ(arena[cane->x][cane->y].tile, TILE_CANDY_CANE);
+                EXPECT_TRUE(arena[cane->x][cane->y].dirty);
+            }
+            EXPECT_EQ(i, n);
+            fewest = std::min(fewest, i);
+            most = std::max(most, i);
+            EXPECT_EQ(soundsPlayed.back(), std::make_pair(SFX_CANDY_CANES, 18));
+        }
+        EXPECT_EQ(fewest, c.fewest);
+        EXPECT_EQ(most, c.most);
+    }
+}
+
+}  // namespace

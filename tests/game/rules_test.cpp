@@ -53,6 +53,12 @@ void poisoned(GameTest &) { poisonTimer = 100; }
 void noShield(GameTest &) { shields = 0; }
 void rollHits(GameTest &) { GameTest::seedFor(100, [](int r) { return r <= 74; }); }
 void rollMisses(GameTest &) { GameTest::seedFor(100, [](int r) { return r > 74; }); }
+// The roll exactly at a bound, or just past it.
+template <int Roll>
+void rollIs(GameTest &)
+{
+    GameTest::seedFor(100, [](int r) { return r == Roll; });
+}
 
 int canes(GameTest &t) { return t.countItems(ItemKind::CandyCane); }
 
@@ -80,6 +86,10 @@ const RuleCase ruleCases[] = {
                 ((multiplier == 2 && growthFactor == 1.5f && message == MSG_DOUBLER) ||
                  (multiplier == 3 && growthFactor == 2.0f && message == MSG_TRIPLER));
      }},
+    {"multiplier roll 66 doubles", MODE_DELUXE, ItemKind::Multiplier, 0, rollIs<66>, 0, 0, 5, SFX_MULTIPLIER,
+     MSG_DOUBLER, [](GameTest &) { return multiplier == 2 && growthFactor == 1.5f; }},
+    {"multiplier roll 67 triples", MODE_DELUXE, ItemKind::Multiplier, 0, rollIs<67>, 0, 0, 5, SFX_MULTIPLIER,
+     MSG_TRIPLER, [](GameTest &) { return multiplier == 3 && growthFactor == 2.0f; }},
     {"food", MODE_DELUXE, ItemKind::Food, 9, none, 90, 9, 5, SFX_EAT, NO_MESSAGE,
      [](GameTest &) { return foodCount == 0; }},
     {"food with a doubler", MODE_DELUXE, ItemKind::Food, 9, doubler, 180, 13, 5, SFX_EAT, NO_MESSAGE, always},
@@ -163,6 +173,14 @@ const RuleCase ruleCases[] = {
      SFX_CANDY_CANES, MSG_CANDY_CANES, [](GameTest &t) { return cash == 6 && canes(t) >= 3 && canes(t) <= 6; }},
     {"poison mushroom poisons", MODE_DELUXE, MUSHROOM, TILE_POISON_MUSHROOM, rollHits, 30, 1, 5, SFX_POISONED,
      MSG_POISONED, [](GameTest &) { return poisonTimer == 1050 && antidoteTimer == -1 && mushroomCount == 0; }},
+    {"poison mushroom roll 74 poisons", MODE_DELUXE, MUSHROOM, TILE_POISON_MUSHROOM, rollIs<74>, 30, 1, 5,
+     SFX_POISONED, MSG_POISONED, [](GameTest &) { return poisonTimer == 1050; }},
+    {"poison mushroom roll 75 does not", MODE_DELUXE, MUSHROOM, TILE_POISON_MUSHROOM, rollIs<75>, 30, 1, 5,
+     SFX_MUSHROOM_NOTHING, NO_MESSAGE, [](GameTest &) { return poisonTimer == -1; }},
+    {"surprise mushroom roll 74 raises walls", MODE_DELUXE, MUSHROOM, TILE_SURPRISE_MUSHROOM, rollIs<74>, 30, 1, 5,
+     SFX_WALL_CREATED, MSG_SURPRISE_WALLS, [](GameTest &) { return wallCount == 2; }},
+    {"surprise mushroom roll 75 does not", MODE_DELUXE, MUSHROOM, TILE_SURPRISE_MUSHROOM, rollIs<75>, 30, 1, 5,
+     SFX_MUSHROOM_NOTHING, NO_MESSAGE, [](GameTest &) { return wallCount == 0; }},
     {"poison mushroom roll misses", MODE_DELUXE, MUSHROOM, TILE_POISON_MUSHROOM, rollMisses, 30, 1, 5,
      SFX_MUSHROOM_NOTHING, NO_MESSAGE, [](GameTest &) { return poisonTimer == -1; }},
     {"poison mushroom under an antidote", MODE_DELUXE, MUSHROOM, TILE_POISON_MUSHROOM,
@@ -290,6 +308,42 @@ TEST_F(GameTest, SoundsAtTheHeadUseTheColumnsPan)
     moveOnce();
     ASSERT_FALSE(soundsPlayed.empty());
     EXPECT_EQ(soundsPlayed.back(), std::make_pair(SFX_SHIELD, 6 * column));
+}
+
+}  // namespace
+
+namespace {
+
+// The burst of an eaten generator draws its size first, then each mushroom's
+// cell and its kind: about a third surprise mushrooms, the rest poison. The
+// seeds are enough for the kind's roll to fall on either side of its bound.
+TEST_F(GameTest, MushroomBurstDrawsItsSizeThenEachCellAndKind)
+{
+    int smallest = 100, largest = 0;
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        startGame(MODE_DELUXE);
+        putItem(aheadX(), aheadY(), ItemKind::MushroomGenerator, 40, 50);
+        srand(seed);
+        const int n = rand() % 4 + 3;
+        std::vector<std::pair<int, int>> cells;
+        std::vector<int> tiles;
+        for (int i = 0; i < n; ++i) {
+            drawFreeCell(cells);
+            tiles.push_back(rand() % 100 <= 34 ? TILE_SURPRISE_MUSHROOM : TILE_POISON_MUSHROOM);
+        }
+        srand(seed);
+        ASSERT_TRUE(moveOnce());
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(arena[cells[i].first][cells[i].second].tile, tiles[i]) << "mushroom " << i;
+        const int burst = countTiles(TILE_SURPRISE_MUSHROOM) + countTiles(TILE_POISON_MUSHROOM);
+        EXPECT_EQ(burst, n);
+        EXPECT_EQ(mushroomCount, n);
+        smallest = std::min(smallest, burst);
+        largest = std::max(largest, burst);
+    }
+    EXPECT_EQ(smallest, 3);
+    EXPECT_EQ(largest, 6);
 }
 
 }  // namespace
