@@ -427,3 +427,171 @@ TEST_F(StatusLineTest, LifeLostMessageHoldsLonger)
 }
 
 }  // namespace
+
+namespace {
+
+// Food that runs out at column 7: the roll exactly at each bound of its
+// three fates, then, for a mushroom, the kind's roll at its bound.
+TEST_F(GameTest, ExpiredFoodAtEachBoundOfTheRoll)
+{
+    const int GONE = TILE_NONE;
+    const struct {
+        int mode;
+        int roll, kindRoll;
+        int tile;
+        int sound;  // at the food's column; -1 for none
+    } cases[] = {
+        {MODE_DELUXE, 39, 0, TILE_BLUE_WALL, SFX_WALL_CREATED},
+        {MODE_DELUXE, 40, 34, TILE_SURPRISE_MUSHROOM, SFX_FOOD_TO_MUSHROOM},
+        {MODE_DELUXE_CASH, 69, 35, TILE_POISON_MUSHROOM, SFX_FOOD_TO_MUSHROOM},
+        {MODE_DELUXE, 70, 0, GONE, -1},
+        {MODE_BASIC, 39, 0, TILE_BLUE_WALL, SFX_WALL_CREATED},
+        {MODE_BASIC, 40, 0, GONE, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.mode) + " roll " + std::to_string(c.roll));
+        startGame(c.mode);
+        putItem(7, 5, ItemKind::Megafood, 20, 1);
+        freeCells = 100;
+        foodCooldown = 50;
+        boxCountdown = 50;
+        const int roll = c.roll, kindRoll = c.kindRoll;
+        seedForDraws(100, 2, [=](const int *d) { return d[0] == roll && d[1] == kindRoll; });
+        updateItems();
+        EXPECT_EQ(arena[7][5].tile, c.tile);
+        EXPECT_TRUE(arena[7][5].dirty);
+        EXPECT_EQ(foodCount, 0);
+        if (c.sound >= 0) {
+            ASSERT_EQ(soundsPlayed.size(), 1u);
+            EXPECT_EQ(soundsPlayed[0], std::make_pair(c.sound, 42));
+        } else {
+            EXPECT_TRUE(soundsPlayed.empty());
+        }
+        EXPECT_EQ(checkInvariants(), "");
+    }
+}
+
+// With the box countdown at its end and no food due: the box roll, the
+// cell, the kind (drawn again while the snake has it full), whether it
+// stands still, its direction and the next countdown, in that order.
+TEST_F(GameTest, NewBoxDrawsInTheStatedOrder)
+{
+    const struct {
+        int mode;
+        bool full;  // five shields, the bomb assembled, reverse power held
+    } cases[] = {{MODE_DELUXE, false}, {MODE_DELUXE, true}, {MODE_DELUXE_CASH, false}};
+    for (const auto &c : cases) {
+        int placed = 0, still = 0;
+        for (unsigned seed = 1; seed <= 400; ++seed) {
+            SCOPED_TRACE("mode " + std::to_string(c.mode) + " seed " + std::to_string(seed));
+            startGame(c.mode);
+            if (c.full) {
+                shields = 5;
+                bombParts = 3;
+                reversePower = 1;
+            }
+            freeCells = 500;
+            foodCooldown = 50;
+            boxCountdown = 1;
+            srand(seed);
+            if (rand() % 100 > 14) {
+                srand(seed);
+                updateItems();
+                EXPECT_EQ(items, nullptr);
+                continue;
+            }
+            std::vector<std::pair<int, int>> cells;
+            const auto cell = drawFreeCell(cells);
+            int kind = ItemKind::Coin;
+            if (c.mode == MODE_DELUXE) {
+                do
+                    kind = rand() % 7;
+                while (c.full && (kind == ItemKind::Shield || kind == ItemKind::BombPart ||
+                                  kind == ItemKind::ReversePower));
+            }
+            const bool isStill = rand() % 100 <= 6;
+            const int wander = isStill ? 0 : rand() % 4 + 1;
+            const int countdown = rand() % 100 + 85;
+            srand(seed);
+            soundsPlayed.clear();
+            updateItems();
+            ASSERT_NE(items, nullptr);
+            ++placed;
+            still += isStill;
+            EXPECT_EQ(std::make_pair(items->x, items->y), cell);
+            EXPECT_EQ(items->kind, kind);
+            EXPECT_EQ(items->lifetime, 70);
+            EXPECT_EQ(items->wander, wander);
+            EXPECT_EQ(arena[cell.first][cell.second].item, items);
+            EXPECT_EQ(arena[cell.first][cell.second].tile, isStill ? TILE_BOX_STILL : TILE_BOX_WANDERING);
+            EXPECT_EQ(boxCountdown, countdown);
+            ASSERT_EQ(soundsPlayed.size(), 1u);
+            EXPECT_EQ(soundsPlayed[0],
+                      std::make_pair(isStill ? SFX_STILL_BOX_PLACED : SFX_WANDERING_BOX_PLACED, 6 * cell.first));
+        }
+        EXPECT_GT(placed, 30);
+        EXPECT_GT(still, 0);
+    }
+}
+
+// New food in each mode: the chance roll, the cell, the lifetime (none in
+// UltraBasic), the megafood roll of the Deluxe modes, the value and the
+// cooldown. Over the seeds some megafood comes in the Deluxe modes.
+TEST_F(GameTest, NewFoodDrawsInEveryMode)
+{
+    const struct {
+        int mode;
+        bool dietPill;
+    } cases[] = {{MODE_DELUXE, false}, {MODE_DELUXE_CASH, true}, {MODE_BASIC, false}, {MODE_ULTRABASIC, true}};
+    for (const auto &c : cases) {
+        const bool deluxe = c.mode == MODE_DELUXE || c.mode == MODE_DELUXE_CASH;
+        const bool ultra = c.mode == MODE_ULTRABASIC;
+        int placed = 0, mega = 0;
+        for (unsigned seed = 1; seed <= 1500; ++seed) {
+            SCOPED_TRACE("mode " + std::to_string(c.mode) + " seed " + std::to_string(seed));
+            srand(seed);
+            if (rand() % 100 >= 9)
+                continue;
+            startGame(c.mode, ultra ? 1 : 0);
+            dietPillTimer = c.dietPill ? 100 : 0;
+            freeCells = 500;
+            foodCooldown = 0;
+            boxCountdown = 50;
+            srand(seed);
+            rand();
+            std::vector<std::pair<int, int>> cells;
+            const auto cell = drawFreeCell(cells);
+            int lifetime = -1;
+            if (!ultra) {
+                const int sign = 1 - rand() % 3;
+                lifetime = 85 + sign * (rand() % 16);
+            }
+            const bool isMega = deluxe && rand() % 100 <= 2;
+            const int value = isMega ? rand() % 11 + 15 : rand() % 9 + 1;
+            const int cooldown = rand() % 10 + 5;
+            srand(seed);
+            soundsPlayed.clear();
+            updateItems();
+            Item *food = arena[cell.first][cell.second].item;
+            ASSERT_NE(food, nullptr);
+            ++placed;
+            mega += isMega;
+            EXPECT_EQ(food->kind, isMega ? ItemKind::Megafood : ItemKind::Food);
+            EXPECT_EQ(food->value, value);
+            EXPECT_EQ(food->lifetime, lifetime);
+            EXPECT_EQ(food->wander, 0);
+            const int tile = isMega ? TILE_MEGAFOOD : c.dietPill ? value : value + TILE_FOOD_OFFSET;
+            EXPECT_EQ(arena[cell.first][cell.second].tile, tile);
+            EXPECT_EQ(foodCount, 1);
+            EXPECT_EQ(foodCooldown, cooldown);
+            ASSERT_FALSE(soundsPlayed.empty());
+            EXPECT_EQ(soundsPlayed[0], std::make_pair(SFX_FOOD_PLACED, 6 * cell.first));
+        }
+        EXPECT_GT(placed, 60);
+        if (deluxe) {
+            EXPECT_GT(mega, 0);
+        }
+    }
+}
+
+}  // namespace
