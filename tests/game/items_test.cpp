@@ -595,3 +595,78 @@ TEST_F(GameTest, NewFoodDrawsInEveryMode)
 }
 
 }  // namespace
+
+namespace {
+
+// Each power-up timer on its own: one tick before its end it only counts;
+// on its last tick it reaches 0 with its own sound at the centre.
+TEST_F(GameTest, EachTimerSoundsItsOwnEnd)
+{
+    const struct {
+        const char *name;
+        int *timer;
+        int sound;  // -1: ends without a sound
+    } cases[] = {
+        {"diet pill", &dietPillTimer, -1},
+        {"antidote", &antidoteTimer, SFX_PROTECTION_ENDS},
+        {"invulnerability", &invulnerableTimer, SFX_PROTECTION_ENDS},
+        {"poison", &poisonTimer, SFX_POISON_ENDS},
+        {"multiplier", &multiplierTimer, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startGame(MODE_DELUXE);
+        multiplier = 2;
+        *c.timer = 2;
+        updateTimers();
+        EXPECT_EQ(*c.timer, 1);
+        EXPECT_TRUE(soundsPlayed.empty());
+        EXPECT_EQ(multiplier, 2);
+        updateTimers();
+        EXPECT_EQ(*c.timer, 0);
+        if (c.sound >= 0) {
+            ASSERT_EQ(soundsPlayed.size(), 1u);
+            EXPECT_EQ(soundsPlayed[0], std::make_pair(c.sound, 128));
+        } else {
+            EXPECT_TRUE(soundsPlayed.empty());
+        }
+        EXPECT_EQ(multiplier, c.timer == &multiplierTimer ? 1 : 2);
+    }
+}
+
+// Every entry of the message colours, not only the brightest, is restored
+// in green and blue and then fades in both; red and the two ends stay.
+TEST_F(StatusLineTest, EveryEntryOfTheMessageColoursIsRestoredAndFades)
+{
+    startGame(MODE_DELUXE);
+    for (int i = 0; i < 256; ++i) {
+        const auto g = static_cast<unsigned char>(10 + i * 53 / 254);
+        cyanPalette[i] = RGB{5, g, g, 0};
+        messagePalette[i] = RGB{7, 1, 1, 0};
+    }
+    messagePalette[0] = RGB{9, 9, 9, 0};
+    messagePalette[255] = RGB{9, 9, 9, 0};
+    showMessage(MSG_SHIELD);
+    messageTimer = 1;
+    frameDelta = 3;
+    updateStatusLine();  // restores, and the hold ends
+    for (int i = 1; i <= 254; ++i) {
+        const int g = std::max(cyanPalette[i].g - 3, 0);
+        ASSERT_EQ(messagePalette[i].g, g) << "entry " << i;
+        ASSERT_EQ(messagePalette[i].b, g) << "entry " << i;
+        ASSERT_EQ(messagePalette[i].r, 7) << "entry " << i;
+    }
+    updateStatusLine();
+    for (int i = 1; i <= 254; ++i) {
+        const int g = std::max(cyanPalette[i].g - 6, 0);
+        ASSERT_EQ(messagePalette[i].g, g) << "entry " << i;
+        ASSERT_EQ(messagePalette[i].b, g) << "entry " << i;
+    }
+    for (int i : {0, 255}) {
+        EXPECT_EQ(messagePalette[i].g, 9);
+        EXPECT_EQ(messagePalette[i].b, 9);
+    }
+    EXPECT_EQ(message, MSG_SHIELD);
+}
+
+}  // namespace
