@@ -670,3 +670,63 @@ TEST_F(StatusLineTest, EveryEntryOfTheMessageColoursIsRestoredAndFades)
 }
 
 }  // namespace
+
+namespace {
+
+// A wall seed needs more than three walls and fewer than two seeds; a
+// generator more than nine mushrooms. Each comes on a roll of 0.
+TEST_F(GameTest, SeedsAndGeneratorsComeOnlyPastTheirCounts)
+{
+    const struct {
+        int walls, seeds, mushrooms;
+        bool seed, generator;
+    } cases[] = {
+        {4, 0, 0, true, false}, {4, 1, 0, true, false}, {3, 0, 0, false, false},
+        {4, 2, 0, false, false}, {0, 0, 10, false, true}, {0, 0, 9, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.walls) + " walls, " + std::to_string(c.seeds) + " seeds, " +
+                     std::to_string(c.mushrooms) + " mushrooms");
+        startGame(MODE_DELUXE);
+        for (int i = 0; i < c.walls; ++i)
+            putItem(2 + i, 2, ItemKind::BlueWall);
+        for (int i = 0; i < c.seeds; ++i)
+            putItem(2 + i, 3, ItemKind::WallSeed, 1, 100);
+        for (int i = 0; i < c.mushrooms; ++i)
+            setCellTile(2 + i, 4, TILE_POISON_MUSHROOM);
+        mushroomCount = c.mushrooms;
+        freeCells = 500;
+        foodCooldown = 50;
+        boxCountdown = 50;
+        seedFor(100, [](int r) { return r == 0; });
+        updateItems();
+        EXPECT_EQ(countItems(ItemKind::WallSeed), c.seeds + (c.seed ? 1 : 0));
+        EXPECT_EQ(countItems(ItemKind::MushroomGenerator), c.generator ? 1 : 0);
+        Item *last = items;
+        while (last && last->next)
+            last = last->next;
+        if (c.seed) {
+            ASSERT_EQ(last->kind, ItemKind::WallSeed);
+            EXPECT_EQ(last->value, 1);
+            EXPECT_EQ(last->lifetime, 15);
+            EXPECT_EQ(arena[last->x][last->y].tile, 228);
+            EXPECT_EQ(seedCount, c.seeds + 1);
+            EXPECT_EQ(soundsPlayed.back(), std::make_pair(SFX_WALL_SEED_PLACED, 6 * last->x));
+        }
+        if (c.generator) {
+            ASSERT_EQ(last->kind, ItemKind::MushroomGenerator);
+            EXPECT_EQ(last->value, 40);
+            EXPECT_EQ(last->lifetime, 50);
+            EXPECT_EQ(arena[last->x][last->y].tile, TILE_MUSHROOM_GENERATOR);
+            EXPECT_TRUE(generatorActive);
+            EXPECT_EQ(message, MSG_NEW_GENERATOR);
+            EXPECT_EQ(soundsPlayed.back(), std::make_pair(SFX_GENERATOR_PLACED, 6 * last->x));
+        }
+        if (!c.seed && !c.generator) {
+            EXPECT_TRUE(soundsPlayed.empty());
+        }
+        EXPECT_EQ(checkInvariants(), "");
+    }
+}
+
+}  // namespace
