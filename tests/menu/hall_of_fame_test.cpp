@@ -5,20 +5,26 @@
 
 #include "hiscore/lists.h"
 
+#include "menu/fakes/keyscript.h"
 #include "menu/fakes/sound_fake.h"
 #include "menu/menu_screen.h"
+#include "screen/pixels.h"
 
 #include "game/layout.h"
 #include "game/loop.h"
 #include "game/modes.h"
 #include "main/datafiles.h"
 #include "main/graphics.h"
+#include "main/settings.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -171,6 +177,228 @@ TEST_F(HallOfFameScreen, RowsFromADamagedFileAreDrawnAsPlainText)
     for (int i = 0; i < 6; ++i)
         EXPECT_FALSE(yellowGreens(rowTop(i), rowTop(i) + 16).empty()) << "row " << i;
     EXPECT_EQ(std::memcmp(before, yellowPalette, sizeof before), 0);
+}
+
+// ---- The whole picture ------------------------------------------------------
+
+// The screens composed again with the library's own drawing calls, from what
+// the player must see: the expected picture and the drawn one are compared
+// pixel for pixel.
+class HallOfFamePicture : public HallOfFameScreen {
+protected:
+    void SetUp() override
+    {
+        HallOfFameScreen::SetUp();
+        // A background with a picture in it, so that every copy from it
+        // shows where it was taken from.
+        tileTexture(bmp_bg, texture(0), 0);
+        expected = create_bitmap(640, 480);
+        settings.dateFormat = 0;
+        _textmode = -1;   // as the menus leave it: texts stand on the picture
+    }
+    void TearDown() override
+    {
+        destroy_bitmap(expected);
+        HallOfFameScreen::TearDown();
+    }
+
+    static BITMAP* texture(int t) { return static_cast<BITMAP*>(texturesdat[t].dat); }
+    const FONT* textFont() const { return media->textFont(); }
+    void wall(int x, int y) { rectfill(expected, x, y, x + 15, y + 15, tileColour(238)); }
+    void text(const char* s, int x, int y, int shadow, const RGB* palette)
+    {
+        drawShadowedText(expected, textFont(), s, x, y, shadow, palette);
+    }
+    void centred(const char* s, int y, int shadow, const RGB* palette, int centre = 320)
+    {
+        text(s, centre - text_length(textFont(), s) / 2, y, shadow, palette);
+    }
+    void rightAligned(const char* s, int right, int y, const RGB* palette)
+    {
+        text(s, right - text_length(textFont(), s), y, 1, palette);
+    }
+
+    // The background, the textured panel from y 96 framed in wall tiles,
+    // the headline and the five settings rows.
+    void composeTop(const std::vector<std::string>& values, int selected, const std::vector<int>& disabled)
+    {
+        blit(bmp_bg, expected, 0, 0, 0, 0, 640, 480);
+        for (int y = 96; y < 480; y += TEXTURE_H)
+            for (int x = 0; x < 640; x += TEXTURE_W)
+                blit(texture(TEXTURE_HALL_OF_FAME), expected, 0, 0, x, y, TEXTURE_W, TEXTURE_H);
+        for (int y = 96; y < 480; y += 16) {
+            wall(0, y);
+            wall(624, y);
+        }
+        for (int x = 0; x < 640; x += 16) {
+            wall(x, 96);
+            wall(x, 464);
+        }
+        centred("Hall of", 6, 2, fontsPalette, 160);
+        centred("Fame", 40, 4, yellowPalette, 160);
+        const char* labels[] = {"Gamemode:", "Arena Size:", "Borders:", "Lives:", "Gamespeed:"};
+        for (int row = 0; row < 5; ++row) {
+            const bool off = std::find(disabled.begin(), disabled.end(), row) != disabled.end();
+            const std::string label = std::string(labels[row]) + " ";
+            text(labels[row], 480 - text_length(textFont(), label.c_str()), 10 + 16 * row, 1,
+                 row == selected ? yellowPalette : off ? greyPalette : darkYellowPalette);
+            text(values[row].c_str(), 480, 10 + 16 * row, 1, off ? greyPalette : fontsPalette);
+        }
+    }
+    // Yellow with its green lowered `steps` times.
+    const RGB* orange(int steps)
+    {
+        for (int i = 0; i < 256; ++i)
+            rowPalette[i] = RGB{INK, static_cast<unsigned char>(INK - steps), 0, 0};
+        return rowPalette;
+    }
+
+    BITMAP* expected = nullptr;
+    PALETTE rowPalette;
+};
+
+struct ListedRow {
+    unsigned score;
+    int seconds;
+    const char* date;
+    const char* name;
+    const char* timeShown;
+};
+
+// Every column of a row stands where it belongs, in the row's colour; the
+// settings rows show the browsed key in the colours of their state.
+TEST_F(HallOfFamePicture, TheListAndTheSettingsStandWhereThePlayerLooksForThem)
+{
+    const ListedRow rows[] = {
+        {98765, 3725, "05.04.2026", "Morvane", "1:02:05"},
+        {4321, 59, "17.11.2025", "Ada", "0:00:59"},
+        {77, 36000 + 61, "01.12.2024", "Zed", "10:01:01"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        list->entries[i].score = rows[i].score;
+        list->entries[i].seconds = rows[i].seconds;
+        std::strcpy(list->entries[i].date, rows[i].date);
+        std::strcpy(list->entries[i].name, rows[i].name);
+    }
+    const struct {
+        const char* what;
+        int dateFormat;
+        const char* datesShown[3];
+        int marked;
+        HiscoreList* markedList;
+        int selected;
+        std::vector<int> disabled;
+    } cases[] = {
+        {"row 1 marked, days first", 0, {"05.04.2026", "17.11.2025", "01.12.2024"}, 1, list, 3, {1}},
+        {"another list's row marked, months first", 1, {"04.05.2026", "11.17.2025", "12.01.2024"}, 1,
+         nullptr, 0, {}},
+        {"nothing marked, years first", 2, {"2026.04.05", "2025.11.17", "2024.12.01"}, -1, nullptr, 4,
+         {2, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.dateFormat = c.dateFormat;
+        hallOfFameRow = c.selected;
+        for (int row = 0; row < 5; ++row)
+            hallOfFameRowDisabled[row] =
+                std::find(c.disabled.begin(), c.disabled.end(), row) != c.disabled.end();
+
+        drawHallOfFame(gameModes, 0, true, 1, 2, c.marked, c.markedList);
+
+        composeTop({"Deluxe", "Large", "On", "1", "Normal"}, c.selected, c.disabled);
+        int steps = 0;
+        for (int i = 0; i < 3; ++i) {
+            const bool marked = i == c.marked && c.markedList == list;
+            const RGB* ink = marked ? fontsPalette : orange(++steps);
+            const int y = 128 + 16 * i;
+            rightAligned((std::to_string(i + 1) + ".").c_str(), 60, y, ink);
+            rightAligned(std::to_string(rows[i].score).c_str(), 136, y, ink);
+            text(rows[i].timeShown, 160, y, 1, ink);
+            text(c.datesShown[i], 252, y, 1, ink);
+            text(rows[i].name, 384, y, 1, ink);
+        }
+        EXPECT_EQ(pixelsDiffering(screenBitmap, expected), 0);
+    }
+}
+
+// A game that did not make its list sees its score centred under the list;
+// settings never played with show the hint instead of a list.
+TEST_F(HallOfFamePicture, TheLinesBelowTheListAndInPlaceOfIt)
+{
+    fill(HISCORE_ROWS);
+    for (int i = 0; i < HISCORE_ROWS; ++i)
+        list->entries[i].seconds = 0;
+    score.store(4242);
+    drawHallOfFame(gameModes, 0, true, 1, 2, RANK_NOT_LISTED, list);
+    composeTop({"Deluxe", "Large", "On", "1", "Normal"}, 0, {});
+    for (int i = 0; i < HISCORE_ROWS; ++i) {
+        const RGB* ink = orange(i + 1);
+        const int y = 128 + 16 * i;
+        rightAligned((std::to_string(i + 1) + ".").c_str(), 60, y, ink);
+        rightAligned(std::to_string(1000 - i).c_str(), 136, y, ink);
+        text("0:00:00", 160, y, 1, ink);
+        text("01.02.2026", 252, y, 1, ink);
+        text("Player", 384, y, 1, ink);
+    }
+    centred("(Your score: 4242)", 456, 1, fontsPalette);
+    EXPECT_EQ(pixelsDiffering(screenBitmap, expected), 0);
+
+    // Deluxe Cash, Microscopic, no borders, 3 lives, too fast: no list.
+    hallOfFameRow = 2;
+    drawHallOfFame(gameModes->next, 4, false, 3, 4, -1, nullptr);
+    composeTop({"Deluxe Cash", "Microscopic", "Off", "3", "Too Fast"}, 2, {});
+    centred("No list available yet.", 256, 1, fontsPalette);
+    centred("You have to play with these settings first.", 288, 1, fontsPalette);
+    EXPECT_EQ(pixelsDiffering(screenBitmap, expected), 0);
+}
+
+// The "New Hiscore!" box over the game's last picture, and the previous
+// name offered in yellow under its question.
+TEST_F(HallOfFamePicture, TheNewHiscoreBoxStandsOverTheGamesLastPicture)
+{
+    const int lastPicture = makecol(200, 100, 50);
+    clear_to_color(screenBitmap, lastPicture);
+    std::strcpy(lastEntryName, "Morvane");
+    score.store(500);
+    startKeyScript({{}, {{}, {KEY_ENTER << 8 | '\r'}}});
+
+    enterHiscore(list, 0);
+    EXPECT_FALSE(keyScriptOverrun());
+    stopKeyScript();
+
+    clear_to_color(expected, lastPicture);
+    blit(bmp_bg, expected, 16, 32, 16, 32, 608, 416);
+    for (int y = 16; y < 464; y += 16) {
+        wall(0, y);
+        wall(624, y);
+    }
+    for (int x = 0; x < 640; x += 16) {
+        wall(x, 16);
+        wall(x, 448);
+    }
+    const int headX = 320 - text_length(textFont(), "New Hiscore!") / 2;
+    text("New", headX, 112, 2, fontsPalette);
+    text("Hiscore!", headX + text_length(textFont(), "New "), 112, 2, yellowPalette);
+    centred("Congratulations! You achieved greatness.", 232, 1, fontsPalette);
+    centred("Please enter your name:", 248, 1, fontsPalette);
+    EXPECT_EQ(pixelsDiffering(screenBitmap, expected), 0);
+
+    centred("Morvane", 280, 1, yellowPalette);
+    EXPECT_EQ(pixelsDiffering(screen, expected), 0);
+}
+
+// The name may be as wide as twelve M and no wider.
+TEST_F(HallOfFamePicture, TheNameIsAsWideAsTwelveMAtMost)
+{
+    std::strcpy(lastEntryName, "");
+    score.store(500);
+    std::vector<int> typed(14, typedChar('M'));
+    typed.push_back(KEY_ENTER << 8 | '\r');
+    startKeyScript({{}, {{}, typed}});
+    enterHiscore(list, 0);
+    EXPECT_FALSE(keyScriptOverrun());
+    stopKeyScript();
+    EXPECT_STREQ(list->entries[0].name, "MMMMMMMMMMMM");
 }
 
 } // namespace
