@@ -48,11 +48,11 @@ void noteNewSounds()
     }
 }
 
-bool screenIsBlack()
+bool isBlack(BITMAP* b)
 {
-    for (int y = 0; y < screen->h; ++y)
-        for (int x = 0; x < screen->w; ++x)
-            if (getpixel(screen, x, y) != 0)
+    for (int y = 0; y < b->h; ++y)
+        for (int x = 0; x < b->w; ++x)
+            if (getpixel(b, x, y) != 0)
                 return false;
     return true;
 }
@@ -61,7 +61,7 @@ void noteFade(const TimerCall& call)
 {
     noteNewSounds();
     if (!call.install && call.callback == incrementTickCounter)
-        seen.push_back(screenIsBlack() ? "fade out" : "fade in");
+        seen.push_back(isBlack(screen) ? "fade out" : "fade in");
 }
 
 class GameEnd : public MenuScreenTest {
@@ -139,6 +139,10 @@ TEST_F(GameEnd, TheNameEntryOrTheFadeLeadsIntoTheHallOfFame)
         // The hall of fame is what took the Enter held down in step 3.
         EXPECT_EQ(keyScriptStep(), 4);
         EXPECT_FALSE(keyScriptOverrun());
+        // The way back to the menu starts from a cleared back buffer after
+        // a name entry; after a fade the hall of fame's picture stays there.
+        const bool named = c.seen.front() == "name entry";
+        EXPECT_EQ(isBlack(screenBitmap), named);
     }
 }
 

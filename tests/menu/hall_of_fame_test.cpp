@@ -401,4 +401,104 @@ TEST_F(HallOfFamePicture, TheNameIsAsWideAsTwelveMAtMost)
     EXPECT_STREQ(list->entries[0].name, "MMMMMMMMMMMM");
 }
 
+// ---- Browsing --------------------------------------------------------------
+
+// The screen as the player browses it with the arrow keys: the row the
+// cursor stands on, the list shown, the sounds heard. The game settings stay
+// as they were.
+TEST_F(HallOfFameScreen, TheArrowKeysBrowseTheListsWithoutTouchingTheGameSettings)
+{
+    using Sounds = std::vector<std::pair<int, int>>;
+    const Sounds none;
+    const int up = KEY_UP << 8, down = KEY_DOWN << 8, left = KEY_LEFT << 8, right = KEY_RIGHT << 8;
+    const int enter = KEY_ENTER << 8 | '\r', esc = KEY_ESC << 8 | 27;
+    struct Shown {
+        int mode;   // index in the menu's order
+        int arenaSize;
+        bool borders;
+        int lives, speed;
+    };
+    struct Case {
+        const char* what;
+        Shown opened;
+        std::vector<int> typedBefore;   // in the buffer when the screen opens
+        std::vector<int> typed;
+        int row;
+        Shown shown;
+        std::vector<int> disabled;
+        Sounds sounds;   // besides the leaving sound
+    };
+    const Case cases[] = {
+        {"Down to the arena size, a step right", {0, 0, true, 1, 2}, {}, {down, right}, 1, {0, 1, true, 1, 2},
+         {}, {{14, 128}, {5, 160}}},
+        {"Up wraps to the speed; a step left, then one refused", {0, 0, true, 1, 2}, {}, {up, left, left}, 4,
+         {0, 0, true, 1, 1}, {}, {{14, 128}, {5, 96}, {4, 96}}},
+        {"Down wraps from the speed to the mode", {0, 0, true, 1, 2}, {}, {up, down}, 0, {0, 0, true, 1, 2},
+         {}, {{14, 128}, {14, 128}}},
+        {"borders off and lives to 3", {0, 2, true, 1, 3}, {}, {down, down, right, down, right}, 3,
+         {0, 2, false, 3, 3}, {}, {{14, 128}, {14, 128}, {5, 160}, {14, 128}, {5, 160}}},
+        {"borders on and lives to 1", {1, 3, false, 3, 4}, {}, {down, down, left, down, left}, 3,
+         {1, 3, true, 1, 4}, {}, {{14, 128}, {14, 128}, {5, 96}, {14, 128}, {5, 96}}},
+        {"on to UltraBasic: its rows are locked and Down passes them", {0, 0, false, 3, 2}, {},
+         {right, right, right, right, down}, 4, {3, 1, true, 1, 2}, {1, 2, 3},
+         {{5, 160}, {5, 160}, {5, 160}, {4, 160}, {14, 128}}},
+        {"opened on UltraBasic: Up passes its locked rows", {3, 1, true, 1, 2}, {}, {down, up}, 0,
+         {3, 1, true, 1, 2}, {1, 2, 3}, {{14, 128}, {14, 128}}},
+        {"keys typed before it opened are dropped", {0, 0, true, 1, 2}, {esc, down}, {down}, 1,
+         {0, 0, true, 1, 2}, {}, {{14, 128}}},
+    };
+    auto modeAt = [](int index) {
+        GameMode* m = gameModes;
+        for (int i = 0; i < index; ++i)
+            m = m->next;
+        return m;
+    };
+    for (int leaveKey : {enter, esc}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (leaveKey == esc ? ", left with Esc" : ""));
+            gameMode = modeAt(c.opened.mode);
+            arenaSize = c.opened.arenaSize;
+            borders = c.opened.borders;
+            lives = c.opened.lives;
+            gameSpeed = c.opened.speed;
+            hallOfFameRow = 2;   // as another screen may have left it
+            for (int& f : hallOfFameRowDisabled)
+                f = 1;
+            std::vector<int> typed = c.typed;
+            typed.push_back(leaveKey);
+            std::vector<KeyStep> steps(typed.size() + 3);
+            steps[0].typed = c.typedBefore;
+            steps[1].typed = typed;
+            playedSounds.clear();
+            startKeyScript(steps);
+
+            showHallOfFame(true, -1, nullptr);
+
+            EXPECT_FALSE(keyScriptOverrun());
+            stopKeyScript();
+            Sounds sounds = c.sounds;
+            sounds.push_back({24, 128});
+            EXPECT_EQ(playedSounds, sounds);
+            EXPECT_EQ(hallOfFameRow, c.row);
+            for (int row = 0; row < HALL_OF_FAME_ROWS; ++row)
+                EXPECT_EQ(hallOfFameRowDisabled[row] != 0,
+                          std::find(c.disabled.begin(), c.disabled.end(), row) != c.disabled.end())
+                    << "row " << row;
+            EXPECT_EQ(gameMode, modeAt(c.opened.mode));
+            EXPECT_EQ(arenaSize, c.opened.arenaSize);
+            EXPECT_EQ(borders, c.opened.borders);
+            EXPECT_EQ(lives, c.opened.lives);
+            EXPECT_EQ(gameSpeed, c.opened.speed);
+
+            // The last picture is the browsed key's.
+            BITMAP* shown = create_bitmap(640, 480);
+            blit(screenBitmap, shown, 0, 0, 0, 0, 640, 480);
+            drawHallOfFame(modeAt(c.shown.mode), c.shown.arenaSize, c.shown.borders, c.shown.lives,
+                           c.shown.speed, -1, nullptr);
+            EXPECT_EQ(pixelsDiffering(shown, screenBitmap), 0);
+            destroy_bitmap(shown);
+        }
+    }
+}
+
 } // namespace
