@@ -275,6 +275,36 @@ TEST_F(StatusLine, ACentreMessageIsCentredInTheFadingPaletteAndThePaletteRestore
     EXPECT_EQ(std::memcmp(_current_palette, fontPalette(), sizeof(PALETTE)), 0);
 }
 
+// With no message the centre shows the play clock in cyan, centred where
+// the messages stand.
+TEST_F(StatusLine, WithoutAMessageTheCentreShowsTheClockInCyan)
+{
+    for (int i = 1; i < 255; ++i) {
+        cyanPalette[i] = RGB{0, 40, 50, 0};
+        messagePalette[i] = RGB{0, 20, 40, 0};
+    }
+    message = 0;
+    playSeconds = 3725;
+    drawStatusLine();
+
+    const FONT *f = play->media().textFont();
+    BITMAP *want = create_bitmap(640, 16);
+    clear_bitmap(want);
+    select_palette(cyanPalette);
+    textout_centre_ex(want, f, "01:02:05", 312, 0, -1, 0);
+    unselect_palette();
+    int inkPixels = 0, wrong = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = statusbar2->x_ofs; x < statusbar2->x_ofs + statusbar2->w; ++x) {
+            inkPixels += getpixel(want, x, y) == makecol(0, _rgb_scale_6[40], _rgb_scale_6[50]);
+            wrong += getpixel(screenBitmap, x, y) != getpixel(want, x, y);
+        }
+    destroy_bitmap(want);
+    EXPECT_GT(inkPixels, 0);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(std::memcmp(_current_palette, fontPalette(), sizeof(PALETTE)), 0);
+}
+
 class ItemBar : public ::testing::Test {
 protected:
     void start(int modeId, int livesSetting)
@@ -410,6 +440,64 @@ TEST_F(ItemBar, PoisonBarIsGreenAndAnEndedBarIsErased)
     for (int y = 464; y < 480; ++y)
         for (int x = TIMER_ICON_X; x <= TIMER_BAR_LAST_X; ++x)
             ASSERT_EQ(getpixel(screenBitmap, x, y), 0) << x << "," << y;
+}
+
+// Each power-up timer has its own icon and bar colour in the one place they
+// share; an ended one is erased up to the end of the area, a timer that is
+// off draws nothing.
+TEST_F(ItemBar, EachTimerShowsItsIconAndColourAndIsErasedWhenItEnds)
+{
+    const struct {
+        const char *what;
+        int *timer;
+        int icon;
+        bool blue;
+    } cases[] = {
+        {"antidote", &antidoteTimer, ICON_ANTIDOTE, true},
+        {"invulnerability", &invulnerableTimer, ICON_INVULNERABILITY, true},
+        {"poison", &poisonTimer, ICON_POISON, false},
+    };
+    for (int modeId : {MODE_DELUXE, MODE_DELUXE_CASH}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " in mode " + std::to_string(modeId));
+            start(modeId, 1);
+            drawItemBar();   // every timer off
+            for (int y = 464; y < 480; ++y)
+                for (int x = TIMER_ICON_X; x <= TIMER_BAR_LAST_X + 1; ++x)
+                    ASSERT_EQ(getpixel(screenBitmap, x, y), sentinel()) << x << "," << y;
+
+            *c.timer = 100;
+            drawItemBar();
+            EXPECT_EQ(slot(TIMER_ICON_X, c.icon), OPAQUE);
+            EXPECT_EQ(getpixel(screenBitmap, TIMER_BAR_X + 3, 470), makecol(0, 54, c.blue ? 54 : 0));
+
+            *c.timer = 0;
+            drawItemBar();
+            *c.timer = -1;
+            for (int y = 464; y < 480; ++y) {
+                for (int x = TIMER_ICON_X; x <= TIMER_BAR_LAST_X + 1; ++x)
+                    ASSERT_EQ(getpixel(screenBitmap, x, y), 0) << x << "," << y;
+                ASSERT_EQ(getpixel(screenBitmap, TIMER_BAR_LAST_X + 2, y), sentinel()) << y;
+            }
+        }
+    }
+}
+
+// The doubler shows the x2 icon, the tripler the x3 one.
+TEST_F(ItemBar, TheMultiplierIconShowsWhichMultiplierRuns)
+{
+    for (int m : {2, 3}) {
+        start(MODE_DELUXE_CASH, 1);
+        multiplier = m;
+        multiplierTimer = 100;
+        multiplierIconVisible = true;
+        multiplierBlinkTimer = 32;
+        frameDelta = 1;
+        drawItemBar();
+        EXPECT_EQ(slot(MULTIPLIER_ICON_X, m == 2 ? ICON_MULTIPLIER_2 : ICON_MULTIPLIER_3), OPAQUE) << m;
+        multiplierTimer = -1;
+        multiplier = 1;
+    }
 }
 
 TEST_F(ItemBar, TheMultiplierIconBlinksInPhasesOf32FrameTicks)
