@@ -164,6 +164,23 @@ TEST_F(GameTest, TimersRemovedInOrderAndNoSurvivalScoreInUltraBasic)
         EXPECT_NE(e.second, addSurvivalScore);
 }
 
+// Each game speed ticks at its own rate: 60, 70, 80 or 90 logic ticks a
+// second in the library's timer units.
+TEST_F(GameTest, TheTickTimerRunsAtTheRateOfTheGameSpeed)
+{
+    const struct {
+        int speed;
+        long period;
+    } cases[] = {{1, 19886}, {2, 17045}, {3, 14914}, {4, 13257}};
+    for (const auto &c : cases) {
+        startGame(MODE_BASIC);
+        gameSpeed = c.speed;
+        installGameTimers();
+        EXPECT_EQ(installedTimers[incrementTickCounter], c.period) << "speed " << c.speed;
+        removeGameTimers();
+    }
+}
+
 // A timer the library refuses would leave the play loop polling a counter
 // that never rises: the game ends through its assertion instead.
 TEST_F(GameTest, ARefusedTimerEndsTheGameInsteadOfWaitingForever)

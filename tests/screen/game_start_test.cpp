@@ -16,8 +16,14 @@
 #include "main/sound.h"
 #include "stats.h"
 #include "text.h"
+#include "tempdir.h"
+
+#include "Application.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <algorithm>
 #include <utility>
@@ -171,4 +177,37 @@ TEST(GameFinish, ALostGameClosesWithTheCurtainAndEveryGameCounts)
         EXPECT_EQ(pixelsDiffering(screenBitmap, expected, 90, 90, 199, 129), 0);
         destroy_bitmap(expected);
     }
+}
+
+// The automatic screenshot of a lost game follows the setting and the place
+// the game ended in; a game left with Esc takes none.
+TEST(GameFinish, TheGameOverScreenshotFollowsTheSettingAndThePlace)
+{
+    const struct {
+        int setting, place;
+        bool lost, taken;
+    } cases[] = {
+        {1, 0, true, true},  {1, 1, true, false},  {2, 19, true, true}, {2, 20, true, false},
+        {3, 20, true, true}, {3, 0, false, false}, {0, 0, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("setting " + std::to_string(c.setting) + ", place " + std::to_string(c.place) +
+                     (c.lost ? ", lost" : ", left with Esc"));
+        testsupport::TempDir folder;
+        vemo::platform::fakeExecutablePath(folder.file("tarnix"));
+        vemo::Application::instance().rereadExeFileName();
+        PlayScreen play(32, 0, true, MODE_BASIC, 1);
+        settings.screenshotMode = c.setting;
+        hiscorePlace = c.place;
+
+        finishGame(!c.lost);
+
+        bool shot = false;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            shot |= entry.path().extension() == ".tga";
+        EXPECT_EQ(shot, c.taken);
+        vemo::platform::useRealExecutablePath();
+        vemo::Application::instance().rereadExeFileName();
+    }
+    settings.screenshotMode = 0;
 }
