@@ -4,6 +4,7 @@
 
 #include "fakes/sound_fake.h"
 #include "fakes/timers_fake.h"
+#include "pixels.h"
 #include "playscreen.h"
 
 #include "game/items.h"
@@ -226,6 +227,61 @@ INSTANTIATE_TEST_SUITE_P(Arenas, Curtain,
                                            CurtainCase{"MicroscopicWrappingOnASlowMachine", 4, false, 7},
                                            CurtainCase{"LargeWhenEveryTickComesAtOnce", 0, true, 400}),
                          [](const ::testing::TestParamInfo<CurtainCase> &i) { return i.param.name; });
+
+// "GAME OVER!" stands in red in the middle of the screen: first with its
+// shadow over the last picture of the game, copied once inside the outer
+// frame, then without it on the closed curtain.
+BITMAP *firstCopy = nullptr;
+
+void keepFirstCopy(const TimerCall &call)
+{
+    if (call.install && !firstCopy) {
+        firstCopy = create_bitmap(640, 480);
+        blit(screen, firstCopy, 0, 0, 0, 0, 640, 480);
+    }
+}
+
+TEST(GameOverCurtain, TheTextStandsInTheMiddleOverThePictureAndThenOnTheCurtain)
+{
+    PlayScreen play(32, 0, true, MODE_DELUXE, 1);
+    _textmode = -1;   // as the end of the game leaves it
+    const int marker = makecol(10, 200, 30), stale = makecol(90, 90, 250);
+    clear_to_color(screenBitmap, marker);
+    clear_to_color(screen, stale);
+    gameTimersInstalled = false;
+    firstCopy = nullptr;
+    timerCallSeen = keepFirstCopy;
+
+    gameOverAnimation();
+    timerCallSeen = nullptr;
+    ASSERT_NE(firstCopy, nullptr);
+
+    const FONT *f = play.media().textFont();
+    const int textX = 320 - text_length(f, "GAME OVER!") / 2;
+    BITMAP *expected = create_bitmap(640, 480);
+    clear_to_color(expected, marker);
+    drawShadowedText(expected, f, "GAME OVER!", textX, 230, 2, redPalette);
+    BITMAP *shown = create_bitmap(640, 480);
+    clear_to_color(shown, stale);
+    blit(expected, shown, 16, 16, 16, 16, 608, 448);
+    EXPECT_EQ(pixelsDiffering(firstCopy, shown), 0);
+    destroy_bitmap(firstCopy);
+    firstCopy = nullptr;
+
+    // Inside the border ring: the curtain, and the text on it.
+    clear_to_color(expected, marker);
+    rectfill(expected, 16, 32, 623, 447, makecol(0, 0, 0));
+    select_palette(redPalette);
+    textout_ex(expected, f, "GAME OVER!", textX, 230, -1, -1);
+    EXPECT_EQ(pixelsDiffering(screenBitmap, expected, 16, 32, 623, 447), 0);
+    // The screen's outer frame still shows the first copy.
+    EXPECT_EQ(pixelsDiffering(screen, shown, 0, 0, 639, 31), 0);
+    EXPECT_EQ(pixelsDiffering(screen, shown, 0, 448, 639, 479), 0);
+    EXPECT_EQ(pixelsDiffering(screen, shown, 0, 32, 15, 447), 0);
+    EXPECT_EQ(pixelsDiffering(screen, shown, 624, 32, 639, 447), 0);
+    destroy_bitmap(shown);
+    destroy_bitmap(expected);
+}
 
 TEST(CurtainStep, PaintsTheBandBetweenItsOffsets)
 {
