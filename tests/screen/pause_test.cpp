@@ -97,6 +97,23 @@ TEST(PauseScreen, DarkensHeadAndNeckOnTheScreenOnly)
         EXPECT_EQ(marked(head), c.headMarked);
         EXPECT_EQ(marked(neck), c.neckMarked);
         EXPECT_FALSE(marked(tail));
+        // A mark is the cell's sprite burnt into the picture at a quarter.
+        auto markedAsBurnt = [&](const Segment &s) {
+            BITMAP *cell = create_bitmap(16, 16);
+            blit(screenBitmap, cell, arenaX + 16 * s.x, arenaY + 16 * s.y, 0, 0, 16, 16);
+            set_burn_blender(0, 0, 0, 64);
+            draw_trans_rle_sprite(cell, static_cast<RLE_SPRITE *>(spritesdat[arena[s.x][s.y].tile].dat), 0, 0);
+            int wrong = 0;
+            for (int j = 0; j < 16; ++j)
+                for (int i = 0; i < 16; ++i)
+                    wrong += getpixel(cell, i, j) != getpixel(screen, arenaX + 16 * s.x + i, arenaY + 16 * s.y + j);
+            destroy_bitmap(cell);
+            return wrong == 0;
+        };
+        if (c.headMarked)
+            EXPECT_TRUE(markedAsBurnt(head));
+        if (c.neckMarked)
+            EXPECT_TRUE(markedAsBurnt(neck));
         // Everything else on the screen is the back buffer's picture.
         int other = 0;
         for (int y = 0; y < 480; ++y)
