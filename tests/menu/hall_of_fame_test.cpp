@@ -179,6 +179,24 @@ TEST_F(HallOfFameScreen, RowsFromADamagedFileAreDrawnAsPlainText)
     EXPECT_EQ(std::memcmp(before, yellowPalette, sizeof before), 0);
 }
 
+// A name as long as a row holds shows to its last character.
+TEST_F(HallOfFameScreen, ANameOfTheLongestLengthShowsWhole)
+{
+    fill(1);
+    const std::string longest(HISCORE_NAME_SIZE - 1, 'c');
+    std::strcpy(list->entries[0].name, longest.substr(0, longest.size() - 1).c_str());
+    draw(-1, nullptr);
+    BITMAP* shorter = create_bitmap(640, 480);
+    blit(screenBitmap, shorter, 0, 0, 0, 0, 640, 480);
+    std::strcpy(list->entries[0].name, longest.c_str());
+    draw(-1, nullptr);
+    const int lastGlyph = 384 + text_length(media->textFont(), longest.c_str()) - glyphWidth('c');
+    EXPECT_GT(pixelsDiffering(screenBitmap, shorter, lastGlyph, rowTop(0), lastGlyph + glyphWidth('c'),
+                              rowTop(0) + 16),
+              0);
+    destroy_bitmap(shorter);
+}
+
 // ---- The whole picture ------------------------------------------------------
 
 // The screens composed again with the library's own drawing calls, from what
