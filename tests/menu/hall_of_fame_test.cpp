@@ -223,6 +223,19 @@ protected:
     static BITMAP* texture(int t) { return static_cast<BITMAP*>(texturesdat[t].dat); }
     const FONT* textFont() const { return media->textFont(); }
     void wall(int x, int y) { rectfill(expected, x, y, x + 15, y + 15, tileColour(238)); }
+    // Wall tiles down both sides from `top` while above `end`, and across
+    // the whole width at `top` and at `bottom`.
+    void wallFrame(int top, int end, int bottom)
+    {
+        for (int y = top; y < end; y += 16) {
+            wall(0, y);
+            wall(624, y);
+        }
+        for (int x = 0; x < 640; x += 16) {
+            wall(x, top);
+            wall(x, bottom);
+        }
+    }
     void text(const char* s, int x, int y, int shadow, const RGB* palette)
     {
         drawShadowedText(expected, textFont(), s, x, y, shadow, palette);
@@ -244,14 +257,7 @@ protected:
         for (int y = 96; y < 480; y += TEXTURE_H)
             for (int x = 0; x < 640; x += TEXTURE_W)
                 blit(texture(TEXTURE_HALL_OF_FAME), expected, 0, 0, x, y, TEXTURE_W, TEXTURE_H);
-        for (int y = 96; y < 480; y += 16) {
-            wall(0, y);
-            wall(624, y);
-        }
-        for (int x = 0; x < 640; x += 16) {
-            wall(x, 96);
-            wall(x, 464);
-        }
+        wallFrame(96, 480, 464);
         centred("Hall of", 6, 2, fontsPalette, 160);
         centred("Fame", 40, 4, yellowPalette, 160);
         const char* labels[] = {"Gamemode:", "Arena Size:", "Borders:", "Lives:", "Gamespeed:"};
@@ -386,14 +392,7 @@ TEST_F(HallOfFamePicture, TheNewHiscoreBoxStandsOverTheGamesLastPicture)
 
     clear_to_color(expected, lastPicture);
     blit(bmp_bg, expected, 16, 32, 16, 32, 608, 416);
-    for (int y = 16; y < 464; y += 16) {
-        wall(0, y);
-        wall(624, y);
-    }
-    for (int x = 0; x < 640; x += 16) {
-        wall(x, 16);
-        wall(x, 448);
-    }
+    wallFrame(16, 464, 448);
     const int headX = 320 - text_length(textFont(), "New Hiscore!") / 2;
     text("New", headX, 112, 2, fontsPalette);
     text("Hiscore!", headX + text_length(textFont(), "New "), 112, 2, yellowPalette);
