@@ -8,6 +8,7 @@
 #include "menu/fakes/keyscript.h"
 #include "menu/fakes/sound_fake.h"
 #include "menu/menu_screen.h"
+#include "screen/fakes/timers_fake.h"
 #include "screen/pixels.h"
 
 #include "game/layout.h"
@@ -416,6 +417,39 @@ TEST_F(HallOfFamePicture, TheNameIsAsWideAsTwelveMAtMost)
     EXPECT_FALSE(keyScriptOverrun());
     stopKeyScript();
     EXPECT_STREQ(list->entries[0].name, "MMMMMMMMMMMM");
+}
+
+// The picture the screen fades in with is the list of the game settings as
+// they stand.
+BITMAP* fadedIn = nullptr;
+
+void keepFadedIn(const TimerCall& call)
+{
+    if (!call.install && call.callback == incrementTickCounter && !fadedIn) {
+        fadedIn = create_bitmap(640, 480);
+        blit(screen, fadedIn, 0, 0, 0, 0, 640, 480);
+    }
+}
+
+TEST_F(HallOfFameScreen, ItOpensOnTheListOfTheGameSettings)
+{
+    gameMode = gameModes->next;
+    arenaSize = 3;
+    borders = false;
+    lives = 3;
+    gameSpeed = 4;
+    startKeyScript({{}, {{}, {KEY_ESC << 8 | 27}}, {}, {}});
+    fadedIn = nullptr;
+    timerCallSeen = keepFadedIn;
+    showHallOfFame(true, -1, nullptr);
+    timerCallSeen = nullptr;
+    EXPECT_FALSE(keyScriptOverrun());
+    stopKeyScript();
+    ASSERT_NE(fadedIn, nullptr);
+    drawHallOfFame(gameModes->next, 3, false, 3, 4, -1, nullptr);
+    EXPECT_EQ(pixelsDiffering(fadedIn, screenBitmap), 0);
+    destroy_bitmap(fadedIn);
+    fadedIn = nullptr;
 }
 
 // ---- Browsing --------------------------------------------------------------
