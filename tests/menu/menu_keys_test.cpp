@@ -12,6 +12,8 @@
 #include "menu/fakes/keyscript.h"
 #include "menu/fakes/sound_fake.h"
 #include "menu/menu_screen.h"
+#include "main/test_support.h"
+#include "screen/fakes/timers_fake.h"
 #include "screen/pixels.h"
 
 #include "game/layout.h"
@@ -22,6 +24,7 @@
 #include "main/entry.h"
 #include "main/settings.h"
 #include "main/sound.h"
+#include "music.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
@@ -37,20 +40,25 @@ namespace {
 
 using Sounds = std::vector<std::pair<int, int>>;
 
-// Every test here scripts the keyboard and leaves it released.
+// Every test here scripts the keyboard and leaves it released, and leaves
+// the settings as it found them (a VSync left on would wait for a screen
+// that tests do not have).
 class ScriptedScreen : public MenuScreenTest {
 protected:
     void SetUp() override
     {
         MenuScreenTest::SetUp();
         playedSounds.clear();
+        savedSettings = settings;
     }
     void TearDown() override
     {
         EXPECT_FALSE(keyScriptOverrun());
         stopKeyScript();
+        settings = savedSettings;
         MenuScreenTest::TearDown();
     }
+    Settings savedSettings{};
 };
 
 // ---- Credits ------------------------------------------------------------------
@@ -243,11 +251,16 @@ TEST_F(OptionsMenu, AfterTheControlsMenuDownReachesTheLastItems)
 // graphics to set up again.
 TEST_F(OptionsMenu, UseDefaultsPutsTheSettingsBackWithTheConfirmSound)
 {
+    entrytest::GameFolder folder;   // no settings file: the defaults are the game's own
+    loadSettings();
     joystickInstalled = 0;
     soundInstalled = false;
     midiInstalled = false;
     settings.bpp = 16;
     settings.vsync = true;
+    settings.sfxVolume = 50;
+    settings.midiVolume = 75;
+    set_volume(50, 75);
     std::vector<KeyStep> steps = {{}};
     // Up from "Steering:" past the disabled "Controller:" and "Return to Main
     // Menu" to "Use Defaults", Enter; Down to "Return to Main Menu", Enter.
@@ -259,8 +272,47 @@ TEST_F(OptionsMenu, UseDefaultsPutsTheSettingsBackWithTheConfirmSound)
     optionsMenu();
     EXPECT_FALSE(settings.vsync);
     EXPECT_EQ(settings.bpp, 16);
+    // The restored volumes are the ones heard from now on.
+    EXPECT_EQ(settings.sfxVolume, 250);
+    EXPECT_EQ(settings.midiVolume, 250);
+    int sfx = -1, music = -1;
+    get_volume(&sfx, &music);
+    EXPECT_EQ(sfx, 250);
+    EXPECT_EQ(music, 250);
     const Sounds expected = {{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128}, {SFX_EAT, 128},
                              {SFX_SELECT, 128}};
+    EXPECT_EQ(playedSounds, expected);
+}
+
+// Left and Right reach every setting down to "VSync:", and nothing below
+// it; Enter on a setting does nothing.
+TEST_F(OptionsMenu, LeftAndRightStepTheSettingsRowsOnly)
+{
+    joystickInstalled = 0;
+    soundInstalled = false;
+    midiInstalled = false;
+    settings.vsync = false;
+    settings.saveHighscores = false;
+    std::vector<KeyStep> steps = {{}};
+    // From "Steering:" past the four sound rows to "Save Hall of Fame:",
+    // Enter and Right there; on to "VSync:", Enter and Right; Down to "Set
+    // Control Keys", Right and Left; Esc.
+    for (int k : {KEY_DOWN, KEY_ENTER, KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
+                  KEY_ENTER, KEY_RIGHT, KEY_DOWN, KEY_RIGHT, KEY_LEFT, KEY_ESC}) {
+        steps.push_back({{k}});
+        steps.push_back({});
+    }
+    startKeyScript(steps);
+    optionsMenu();
+    EXPECT_TRUE(settings.saveHighscores);
+    EXPECT_TRUE(settings.vsync);
+    EXPECT_EQ(menuItem, OPTIONS_ITEM_CONTROLS);
+    Sounds expected = {{SFX_EAT, 128}, {SFX_CHANGE, 160}};
+    for (int i = 0; i < 5; ++i)
+        expected.push_back({SFX_EAT, 128});
+    expected.push_back({SFX_CHANGE, 160});
+    expected.push_back({SFX_EAT, 128});
+    expected.push_back({SFX_SELECT, 128});
     EXPECT_EQ(playedSounds, expected);
 }
 
@@ -338,6 +390,110 @@ TEST_F(ScriptedScreen, TheMainMenuIsLeftByEscOrByExit)
         EXPECT_EQ(keyScriptStep(), c.endStep);
         EXPECT_EQ(playedSounds, c.sounds);
     }
+}
+
+// Enter on the five settings rows does nothing at all; only Up and Down
+// sound.
+TEST_F(ScriptedScreen, EnterOnAMainMenuSettingDoesNothing)
+{
+    if (!gameModes)
+        createGameModes();
+    gameMode = gameModes;
+    arenaSize = 0;
+    borders = true;
+    lives = 1;
+    gameSpeed = 2;
+    std::vector<KeyStep> steps = {{}};
+    for (int i = 0; i < 5; ++i)
+        for (int k : {KEY_DOWN, KEY_ENTER}) {
+            steps.push_back({{k}});
+            steps.push_back({});
+        }
+    steps.push_back({{KEY_ESC}});
+    steps.push_back({});
+    startKeyScript(steps);
+    mainMenu();
+    EXPECT_EQ(menuItem, MAIN_ITEM_SPEED);
+    EXPECT_EQ(playedSounds, Sounds(5, {SFX_EAT, 128}));
+    EXPECT_EQ(gameMode, gameModes);
+    EXPECT_EQ(gameSpeed, 2);
+}
+
+int fadesSeen()
+{
+    int n = 0;
+    for (const TimerCall& c : timerCalls)
+        n += c.install && c.callback == &incrementTickCounter;
+    return n;
+}
+
+// Back from the options menu, the credits or the hall of fame the main
+// menu shows the item that led there again: the options menu at once, the
+// other two screens with a fade. Back from the options the main menu's own
+// rows are skipped again, not the options menu's.
+TEST_F(ScriptedScreen, TheMainMenuComesBackOnTheItemThatLeftIt)
+{
+    if (!gameModes)
+        createGameModes();
+    joystickInstalled = 0;
+    soundInstalled = true;
+    midiInstalled = true;
+    midiFilesFound = true;
+    const struct {
+        const char* what;
+        std::vector<int> keys;
+        int endItem;
+        Sounds sounds;
+        int fades;   // fades in or out, from the menu's first fade-in on
+    } cases[] = {
+        // "Basic" fixes "Arena Size:" and "Lives:"; without a joystick the
+        // options menu disables only its "Controller:".
+        {"Options",
+         {KEY_UP, KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_ESC},
+         MAIN_ITEM_MODE,
+         {{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128}, {SFX_SELECT, 128},
+          {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}},
+         1},
+        {"Credits",
+         {KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_ESC},
+         MAIN_ITEM_CREDITS,
+         {{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128}, {SFX_SELECT, 128}},
+         5},
+        {"Hall of Fame",
+         {KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_ESC},
+         MAIN_ITEM_HALL_OF_FAME,
+         {{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128},
+          {SFX_SELECT, 128}},
+         -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gameMode = gameModes->next->next;   // "Basic"
+        ASSERT_STREQ(gameMode->name, "Basic");
+        playedSounds.clear();
+        timerCalls.clear();
+        std::vector<KeyStep> steps = {{}};
+        for (int k : c.keys) {
+            steps.push_back({{k}});
+            steps.push_back({});
+        }
+        startKeyScript(steps);
+        mainMenu();
+        EXPECT_EQ(menuItem, c.endItem);
+        EXPECT_EQ(playedSounds, c.sounds);
+        if (c.fades >= 0)
+            EXPECT_EQ(fadesSeen(), c.fades);
+        // What the player sees last is the main menu on that item.
+        BITMAP* shown = create_bitmap(screen->w, screen->h);
+        blit(screen, shown, 0, 0, 0, 0, screen->w, screen->h);
+        drawMenuScreen(MenuId::Main, false);
+        EXPECT_EQ(pixelsDiffering(screen, shown), 0);
+        destroy_bitmap(shown);
+        EXPECT_FALSE(keyScriptOverrun());
+    }
+    gameMode = gameModes;
+    lives = 1;
+    arenaSize = 0;
 }
 
 // ---- Name entry -------------------------------------------------------------------
