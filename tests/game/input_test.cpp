@@ -408,6 +408,106 @@ TEST_F(InputTest, F4TogglesTheFrameRateCounter)
     EXPECT_TRUE(arena[arenaWidth - 1][arenaHeight - 1].dirty);
 }
 
+// A timer that has run down to 0 is over: the last tick of the poison no
+// longer mirrors the controls, and invulnerability at 0 no longer keeps the
+// antidote from the shop.
+TEST_F(InputTest, TimersAtZeroAreOver)
+{
+    const struct {
+        const char *name;
+        bool relative;
+        int poison;
+        Direction expected;
+    } steering[] = {
+        {"absolute, poison at 0", false, 0, DIR_LEFT},
+        {"absolute, poison at 1", false, 1, DIR_RIGHT},
+        {"relative, poison at 0", true, 0, DIR_LEFT},
+        {"relative, poison at 1", true, 1, DIR_RIGHT},
+    };
+    for (const auto &c : steering) {
+        settings.steering = c.relative;
+        startGame(MODE_BASIC);
+        lastTurnKey = -1;
+        direction = nextDirection = DIR_UP;
+        poisonTimer = c.poison;
+        press({KEY_LEFT});
+        EXPECT_EQ(nextDirection, c.expected) << c.name;
+    }
+    settings.steering = false;
+
+    for (int invulnerable : {0, 1}) {
+        startGame(MODE_DELUXE_CASH);
+        cash = 2;
+        lastActionKey = -1;
+        invulnerableTimer = invulnerable;
+        press({KEY_A});
+        EXPECT_EQ(cash, invulnerable ? 2 : 0) << "invulnerable " << invulnerable;
+        EXPECT_EQ(antidoteTimer, invulnerable ? -1 : 1050) << "invulnerable " << invulnerable;
+    }
+}
+
+TEST_F(InputTest, ASecondExtraLifeCanBeBought)
+{
+    startGame(MODE_DELUXE_CASH, 0, true, 3);
+    extraLives = 1;
+    cash = 7;
+    press({KEY_ENTER});
+    EXPECT_EQ(extraLives, 2);
+    EXPECT_EQ(cash, 1);
+    EXPECT_EQ(message, MSG_LIFE_BOUGHT);
+    EXPECT_TRUE(heard(SFX_EXTRA_LIFE));
+    EXPECT_FALSE(heard(SFX_REFUSED));
+}
+
+// The bought multiplier is a doubler for a roll of 0-66 and a tripler above.
+TEST_F(InputTest, TheBoughtMultiplierFollowsTheRoll)
+{
+    const struct {
+        int roll;
+        int multiplier;
+        float growth;
+        int message;
+    } cases[] = {{0, 2, 1.5f, MSG_DOUBLER}, {66, 2, 1.5f, MSG_DOUBLER}, {67, 3, 2.0f, MSG_TRIPLER},
+                 {99, 3, 2.0f, MSG_TRIPLER}};
+    for (const auto &c : cases) {
+        startGame(MODE_DELUXE_CASH);
+        cash = 2;
+        lastActionKey = -1;
+        seedFor(100, [&c](int roll) { return roll == c.roll; });
+        press({KEY_X});
+        EXPECT_EQ(multiplier, c.multiplier) << "roll " << c.roll;
+        EXPECT_EQ(growthFactor, c.growth) << "roll " << c.roll;
+        EXPECT_EQ(message, c.message) << "roll " << c.roll;
+        EXPECT_EQ(multiplierTimer, 1050) << "roll " << c.roll;
+        EXPECT_EQ(cash, 0) << "roll " << c.roll;
+    }
+}
+
+// In Deluxe one whole bomb blows up one colour of wall: with both keys
+// held the blue walls go, and the grey key then finds the bomb used up.
+TEST_F(InputTest, OneBombInDeluxeServesOneDetonation)
+{
+    startGame(MODE_DELUXE);
+    putItem(3, 3, ItemKind::BlueWall);
+    putItem(5, 3, ItemKind::GreyWall);
+    bombParts = 3;
+    press({KEY_SPACE, KEY_LSHIFT});
+    EXPECT_EQ(arena[3][3].item->kind, ItemKind::ExplodingWall);
+    EXPECT_EQ(arena[5][3].item->kind, ItemKind::GreyWall);
+    EXPECT_EQ(countSound(SFX_EXPLOSION), 1);
+    EXPECT_EQ(countSound(SFX_REFUSED), 1);
+
+    startGame(MODE_DELUXE);
+    putItem(3, 3, ItemKind::BlueWall);
+    putItem(5, 3, ItemKind::GreyWall);
+    lastActionKey = -1;
+    bombParts = 3;
+    press({KEY_LSHIFT});
+    EXPECT_EQ(arena[3][3].item->kind, ItemKind::BlueWall);
+    EXPECT_EQ(arena[5][3].item->kind, ItemKind::ExplodingWall);
+    EXPECT_EQ(bombParts, 0);
+}
+
 TEST_F(InputTest, EscIsReportedWhileHeld)
 {
     startGame(MODE_BASIC);
