@@ -369,6 +369,26 @@ TEST_F(InputTest, JoystickOfTheChosenDevice)
     EXPECT_EQ(nextDirection, DIR_DOWN);
 }
 
+// Device n reads joystick n - 1 and no other one.
+TEST_F(InputTest, EachJoystickDeviceReadsItsOwnStick)
+{
+    const struct {
+        int device;
+        int stickDown;   // the joystick whose Down is held
+        Direction expected;
+    } cases[] = {{1, 0, DIR_DOWN}, {1, 1, DIR_LEFT}, {2, 1, DIR_DOWN}, {2, 0, DIR_LEFT},
+                 {0, 0, DIR_LEFT}};
+    for (const auto &c : cases) {
+        startGame(MODE_BASIC);
+        resetFakes();
+        fakeJoystickCount = 2;
+        settings.device = c.device;
+        fakeJoystick[c.stickDown][CONTROL_DOWN] = true;
+        press({});
+        EXPECT_EQ(nextDirection, c.expected) << "device " << c.device << ", stick " << c.stickDown;
+    }
+}
+
 TEST_F(InputTest, JoystickDeviceWithoutAJoystickLeavesTheKeyboard)
 {
     startGame(MODE_BASIC);
