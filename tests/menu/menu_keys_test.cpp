@@ -22,6 +22,7 @@
 #include "main/datafiles.h"
 #include "main/graphics.h"
 #include "main/entry.h"
+#include "main/screenshot.h"
 #include "main/settings.h"
 #include "main/sound.h"
 #include "music.h"
@@ -494,6 +495,47 @@ TEST_F(ScriptedScreen, TheMainMenuComesBackOnTheItemThatLeftIt)
     gameMode = gameModes;
     lives = 1;
     arenaSize = 0;
+}
+
+// In every menu F11 saves the screen as a picture file and the other keys
+// without a meaning here do nothing at all, not even a sound; Esc still
+// leaves afterwards.
+TEST_F(ScriptedScreen, F11SavesTheScreenAndOtherKeysDoNothingInEveryMenu)
+{
+    if (!gameModes)
+        createGameModes();
+    gameMode = gameModes;
+    joystickInstalled = 0;
+    soundInstalled = false;
+    midiInstalled = false;
+    const struct {
+        const char* what;
+        void (*run)();
+        int item;   // where the menu stays
+        Sounds sounds;
+    } menus[] = {
+        {"main menu", mainMenu, MAIN_ITEM_PLAY, {}},
+        {"options menu", optionsMenu, OPTIONS_ITEM_STEERING, {{SFX_SELECT, 128}}},
+        {"controls menu", controlsMenu, 0, {{SFX_SELECT, 128}}},
+    };
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.what);
+        entrytest::GameFolder folder;
+        screenshotCount = 0;
+        playedSounds.clear();
+        std::vector<KeyStep> steps = {{}};
+        for (int k : {KEY_F11, KEY_A, KEY_SPACE, KEY_F1, KEY_F4, KEY_P, KEY_TAB, KEY_ESC}) {
+            steps.push_back({{k}});
+            steps.push_back({});
+        }
+        startKeyScript(steps);
+        m.run();
+        EXPECT_EQ(keyScriptStep(), static_cast<int>(steps.size()) - 1);
+        EXPECT_EQ(menuItem, m.item);
+        EXPECT_EQ(playedSounds, m.sounds);
+        EXPECT_TRUE(entrytest::fileExists(entrytest::GameFolder::path("Tarnix001.tga")));
+        EXPECT_FALSE(entrytest::fileExists(entrytest::GameFolder::path("Tarnix002.tga")));
+    }
 }
 
 // ---- Name entry -------------------------------------------------------------------
