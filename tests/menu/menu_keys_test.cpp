@@ -184,6 +184,21 @@ TEST_F(ControlsMenu, UseDefaultsRestoresTheKeysOnly)
                                     {SFX_SELECT, 128}}));
 }
 
+// Left and Right have nothing to step here; Enter on "Return to Options
+// Menu" leaves with the confirm sound.
+TEST_F(ControlsMenu, LeftAndRightDoNothingAndTheLastItemLeaves)
+{
+    useDefaultKeys();
+    startKeyScript({{}, {{KEY_RIGHT}}, {}, {{KEY_LEFT}}, {}, {{KEY_UP}}, {}, {{KEY_RIGHT}}, {},
+                    {{KEY_ENTER}}, {}});
+    controlsMenu();
+    EXPECT_EQ(keyScriptStep(), 10);
+    EXPECT_EQ(menuItem, CONTROLS_ITEM_RETURN);
+    for (int row = 0; row < CONTROL_KEY_COUNT; ++row)
+        EXPECT_EQ(controlKey(row), defaultKeys[row]) << "row " << row;
+    EXPECT_EQ(playedSounds, (Sounds{{SFX_EAT, 128}, {SFX_SELECT, 128}}));
+}
+
 // ---- Options menu ----------------------------------------------------------------
 
 using OptionsMenu = ScriptedScreen;

@@ -473,6 +473,30 @@ TEST(OptionsStep, ItemsWithoutTheirDriverDoNothingAndShowNA)
     }
 }
 
+// With one of the two drivers the items of that driver step and the others
+// stay as they are.
+TEST(OptionsStep, EachSoundItemNeedsItsOwnDriver)
+{
+    startHeadlessAllegro();
+    for (bool digital : {true, false}) {
+        SCOPED_TRACE(digital ? "digital sound only" : "MIDI only");
+        soundInstalled = digital;
+        midiInstalled = !digital;
+        midiFilesFound = !digital;
+        openMenu(MenuId::Options);
+        for (int item : {2, 3, 4, 5}) {
+            fields[item].set(item == 2 || item == 3 ? 125 : 0);
+            menuItem = item;
+            playedSounds.clear();
+            changeOption(true);
+            const bool served = (item == 2 || item == 5) == digital;
+            EXPECT_EQ(fields[item].get(), (item == 2 || item == 3 ? 125 : 0) + (served ? (item <= 3 ? 25 : 1) : 0))
+                << "item " << item;
+            EXPECT_EQ(playedSounds, served ? sound(SFX_CHANGE, 160) : Sounds{}) << "item " << item;
+        }
+    }
+}
+
 struct Leave {
     bool sound;
     bool stereoOnEntry, stereoNow;
