@@ -3,6 +3,7 @@
 // text routine draws where each text belongs.
 #include "menu/menu.h"
 
+#include "menu/fakes/keyscript.h"
 #include "menu/menu_screen.h"
 #include "screen/pixels.h"
 
@@ -455,5 +456,41 @@ TEST_F(MenuPicture, TheControlsMenuNamesTheKeyOfEachRow)
         EXPECT_EQ(pixelsDiffering(screenBitmap, expected, 0, 0, 639, 480 - 41), 0);
         EXPECT_EQ(pixelsDiffering(screen, screenBitmap), 0);
     }
+    settings = saved;
+}
+
+// While a key is awaited, the row's key name gives way to " Press a key..."
+// in cyan where the name stood, the whole name and its shadow gone; the rest
+// of the menu stays as it was.
+TEST_F(MenuPicture, TheKeyPromptStandsInPlaceOfTheKeyName)
+{
+    const Settings saved = settings;
+    useDefaultKeys();
+    settings.keyUp = KEY_RCONTROL;   // the widest name of all
+    const FONT* text = font(FONT_TEXT);
+    openMenu(MenuId::Controls);
+    menuItem = 2;
+    drawMenuScreen(MenuId::Controls, false);
+    blit(screenBitmap, expected, 0, 0, 0, 0, 640, 480);
+    const int x = 320 + text_length(text, " ");
+    const int y = 240 - 86 + 16 * 2;
+    blit(bmp_bg, expected, x, y, x, y, text_length(text, "Right Control") + 1, 16);
+    drawShadowedText(expected, text, " Press a key...", 320, y, 1, cyanPalette);
+
+    BITMAP* prompt = create_bitmap(640, 480);
+    clear_to_color(prompt, makecol(200, 0, 200));
+    constexpr int WAITING = 8;   // Enter is up and no key is down yet
+    watchKeyScript([prompt](int step) {
+        if (step == WAITING)
+            blit(screen, prompt, 0, 0, 0, 0, 640, 480);
+    });
+    startKeyScript({{}, {{KEY_DOWN}}, {}, {{KEY_DOWN}}, {}, {{KEY_ENTER}}, {{KEY_ENTER}}, {}, {},
+                    {{KEY_K}}, {}, {{KEY_ESC}}, {}});
+    controlsMenu();
+    EXPECT_FALSE(keyScriptOverrun());
+    stopKeyScript();
+    EXPECT_EQ(settings.keyUp, KEY_K);
+    EXPECT_EQ(pixelsDiffering(prompt, expected), 0);
+    destroy_bitmap(prompt);
     settings = saved;
 }

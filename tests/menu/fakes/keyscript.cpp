@@ -16,6 +16,7 @@ std::size_t stepIndex = 0;
 std::deque<int> buffer;
 bool overrun = false;
 int idleRests = 0;
+std::function<void(int)> watcher;
 
 // Long enough for any wait the script means to end; short enough that a
 // wait that never ends fails the test at once.
@@ -53,6 +54,8 @@ bool advance()
 {
     if (stepIndex + 1 < script.size()) {
         apply(script[++stepIndex]);
+        if (watcher)
+            watcher(static_cast<int>(stepIndex));
         return true;
     }
     overrun = ++idleRests > MAX_IDLE_RESTS;
@@ -111,6 +114,12 @@ bool keyScriptOverrun()
 void stopKeyScript()
 {
     releaseAll();
+    watcher = nullptr;
+}
+
+void watchKeyScript(std::function<void(int step)> w)
+{
+    watcher = std::move(w);
 }
 
 int typedChar(char c)

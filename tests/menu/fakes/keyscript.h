@@ -4,6 +4,7 @@
 // the game library does it, and a step can add typed keys to the buffer.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 struct KeyStep {
@@ -19,8 +20,11 @@ int keyScriptStep();
 // True when a wait went on after the last step (the code under test waited
 // for something the script never gave).
 bool keyScriptOverrun();
-// Releases every key and empties the buffer.
+// Releases every key and empties the buffer, and forgets the watcher.
 void stopKeyScript();
+// Called with the index of each later step as it comes into force, after
+// its keys are set: a test can look at the screen as it stands during a wait.
+void watchKeyScript(std::function<void(int step)> watcher);
 
 // The readkey value of a typed character, with the letter's scancode.
 int typedChar(char c);
