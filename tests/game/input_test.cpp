@@ -386,6 +386,7 @@ TEST_F(InputTest, EachJoystickDeviceReadsItsOwnStick)
         fakeJoystick[c.stickDown][CONTROL_DOWN] = true;
         press({});
         EXPECT_EQ(nextDirection, c.expected) << "device " << c.device << ", stick " << c.stickDown;
+        EXPECT_EQ(joystickPolls, c.device ? 1 : 0) << "device " << c.device;
     }
 }
 
