@@ -143,17 +143,24 @@ protected:
         HallOfFameFiles::TearDown();
     }
 
-    // true/false as parseCommandLine returns, or the message it throws.
+    // true/false as parseCommandLine returns, or the message it throws; the
+    // message boxes it showed are left in `boxes`.
     std::string run(std::vector<const char*> words)
     {
         words.insert(words.begin(), "tarnix");
         words.push_back(nullptr);
+        ::testing::internal::CaptureStderr();
+        std::string result;
         try {
-            return parseCommandLine(int(words.size()) - 1, const_cast<char**>(words.data())) ? "go on" : "end";
+            result = parseCommandLine(int(words.size()) - 1, const_cast<char**>(words.data())) ? "go on" : "end";
         } catch (const vemo::ExceptionBase& e) {
-            return "error: " + e.message;
+            result = "error: " + e.message;
         }
+        boxes = ::testing::internal::GetCapturedStderr();
+        return result;
     }
+    // An information box as the message box shows it.
+    static std::string infoBox(const std::string& text) { return "[Info]\n" + text; }
 
     void saveList(int modeId, const std::string& path)
     {
@@ -168,6 +175,7 @@ protected:
     testsupport::TempDir gameDir{"tarnix-game"};
     GameFolderIn gameFolder{gameDir.path()};
     std::string ownFile;
+    std::string boxes;
 };
 
 TEST_F(CommandLineRun, StartOptionsSetTheGraphicsGlobals)
@@ -185,6 +193,7 @@ TEST_F(CommandLineRun, StartOptionsSetTheGraphicsGlobals)
 TEST_F(CommandLineRun, HelpEndsTheRunAndErrorsThrowTheirText)
 {
     EXPECT_EQ(run({"-h", "-x"}), "end");
+    EXPECT_NE(boxes.find(infoBox(commandLineHelpText)), std::string::npos) << boxes;
     EXPECT_EQ(run({"-q"}), "error: Invalid option." + HINT);
     EXPECT_EQ(run({"-b", "8"}), "error: Invalid colour depth value." + HINT);
     EXPECT_EQ(run({"-m"}), "error: Missing filename." + HINT);
@@ -215,6 +224,7 @@ TEST_F(CommandLineRun, ASuccessfulMergeEndsTheRunWithBothFilesAlike)
     saveList(0, dir.file("a.dat"));
     saveList(1, dir.file("b.dat"));
     EXPECT_EQ(run({"-m", dir.file("a.dat").c_str(), dir.file("b.dat").c_str(), "-w"}), "end");
+    EXPECT_NE(boxes.find(infoBox("Hiscores-lists successfully merged.\n")), std::string::npos) << boxes;
     EXPECT_FALSE(windowed);
     EXPECT_EQ(hiscoreLists, nullptr);
     HiscoreList* a = nullptr;
