@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -80,6 +81,28 @@ TEST_F(HiscoreFile, TheFileIsProtectedByTheHallOfFamePassword)
     pack_fclose(f);
     packfile_password(nullptr);
     EXPECT_EQ(std::memcmp(tag, "tarnix.hof", 11), 0);
+}
+
+TEST_F(HiscoreFile, TheHeaderCarriesTheTimeOfSaving)
+{
+    HiscoreList* lists = fullList(0, 0, false, 3, 2, 1000);
+    const uint32_t before = uint32_t(std::time(nullptr));
+    ASSERT_TRUE(save(lists, dir.file("h.dat")));
+    const uint32_t after = uint32_t(std::time(nullptr));
+    freeHiscoreLists(lists);
+    packfile_password(getDataPassword('h'));
+    PACKFILE* f = pack_fopen(dir.file("h.dat").c_str(), F_READ_PACKED);
+    ASSERT_NE(f, nullptr);
+    unsigned char header[HISCORE_HEADER_SIZE];
+    EXPECT_EQ(pack_fread(header, HISCORE_HEADER_SIZE, f), HISCORE_HEADER_SIZE);
+    pack_fclose(f);
+    packfile_password(nullptr);
+    const uint32_t saved = uint32_t(header[11]) | uint32_t(header[12]) << 8 | uint32_t(header[13]) << 16
+                         | uint32_t(header[14]) << 24;
+    EXPECT_GE(saved, before);
+    EXPECT_LE(saved, after);
+    EXPECT_EQ(header[16], 11);
+    EXPECT_EQ(header[17] | header[18] << 8, 1);
 }
 
 TEST_F(HiscoreFile, ThePasswordIsClearedAfterEveryOperation)

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <LogFile.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <cstddef>
 #include <string>
@@ -66,6 +69,20 @@ protected:
         hiscoreLists = nullptr;
         return code;
     }
+
+    // The merge, with the log it writes left in `log`.
+    int mergeLogged(const std::string& a, const std::string& b)
+    {
+        const std::string name = dir.file("merge.log");
+        std::remove(name.c_str());
+        vemo::logFile.reset(new vemo::LogFile(name, "test"));
+        const int code = merge(a, b);
+        vemo::logFile.reset();
+        const std::vector<unsigned char> bytes = readBytes(name);
+        log.assign(bytes.begin(), bytes.end());
+        return code;
+    }
+    std::string log;
 };
 
 TEST_F(MergeFiles, BothFilesEndWithTheSameListsInTheSecondFilesOrder)
@@ -82,7 +99,13 @@ TEST_F(MergeFiles, BothFilesEndWithTheSameListsInTheSecondFilesOrder)
     saveOwn(one, dir.file("a.dat"));
     saveOwn(two, dir.file("b.dat"));
 
-    ASSERT_EQ(merge(dir.file("a.dat"), dir.file("b.dat")), 0);
+    ASSERT_EQ(mergeLogged(dir.file("a.dat"), dir.file("b.dat")), 0);
+    // The first file is written first, each under the name it was given.
+    const std::size_t saved1 = log.find("Info----> Saving high-scores lists to " + dir.file("a.dat") + ".\n");
+    const std::size_t saved2 = log.find("Info----> Saving high-scores lists to " + dir.file("b.dat") + ".\n");
+    ASSERT_NE(saved1, std::string::npos) << log;
+    ASSERT_NE(saved2, std::string::npos) << log;
+    EXPECT_LT(saved1, saved2);
     HiscoreList* a = load(dir.file("a.dat"));
     HiscoreList* b = load(dir.file("b.dat"));
     EXPECT_TRUE(sameChain(a, b));
@@ -204,9 +227,13 @@ TEST_F(MergeFiles, EachFailureHasItsCodeAndChangesNeitherFile)
         SCOPED_TRACE(std::string(c.file1) + " + " + c.file2);
         if (c.blocked)
             savetest::takeTemporaryNames(dir.file(c.blocked));
-        EXPECT_EQ(merge(dir.file(c.file1), dir.file(c.file2)), c.code);
+        EXPECT_EQ(mergeLogged(dir.file(c.file1), dir.file(c.file2)), c.code);
         if (c.blocked)
             savetest::freeTemporaryNames(dir.file(c.blocked));
+        // The log names the file that could not be written, and that one only.
+        for (const char* f : {c.file1, c.file2})
+            EXPECT_EQ(log.find("Unable to open " + dir.file(f) + " for writing.") != std::string::npos,
+                      c.blocked && std::strcmp(c.blocked, f) == 0) << f << "\n" << log;
         for (std::size_t i = 0; i < names.size(); ++i)
             EXPECT_EQ(readBytes(dir.file(names[i])), before[i]) << names[i];
         EXPECT_FALSE(exists(dir.file("missing.dat").c_str()));
