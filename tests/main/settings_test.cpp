@@ -192,6 +192,45 @@ TEST_F(SettingsTest, ValuesOutsideTheirRangeBecomeTheirDefaultWithAWarning) {
     }
 }
 
+// Every entry with a value of its own, so that no entry can be read into or
+// written from another's field unseen. The four bools take two files: in
+// them each bool has its own pair of values.
+TEST_F(SettingsTest, EveryEntryGoesToItsOwnFieldAndComesBackInItsOwnLine) {
+    struct Bools { int vsync, reverse, steering, save; };
+    for (const Bools b : {Bools{1, 0, 1, 0}, Bools{0, 1, 1, 0}}) {
+        SCOPED_TRACE("VSync " + std::to_string(b.vsync) + ", Reverse Stereo Signal " + std::to_string(b.reverse));
+        const std::string fresh = FRESH_FILE;
+        const std::string file = fresh.substr(0, fresh.find("[Graphics]")) +
+            "[Graphics]\nBackground Texture = 2\nBPP = 24\nVSync = " + std::to_string(b.vsync) + "\n\n"
+            "[Sound]\nSFX Volume = 100\nMIDI Volume = 175\nPreload MIDIs = 7\nReverse Stereo Signal = " +
+            std::to_string(b.reverse) + "\n\n"
+            "[Controls]\nDevice = 2\nSteering = " + std::to_string(b.steering) + "\n"
+            "Left = 10\nRight = 11\nUp = 12\nDown = 13\nReverse = 14\nDetonate Blue = 15\nDetonate Grey = 16\n"
+            "Buy Antidote = 17\nBuy Diet Pill = 18\nBuy Multiplier = 19\nBuy Life = 20\n\n"
+            "[Highscores]\nSave = " + std::to_string(b.save) + "\nLast Entry Name = Player One\n\n"
+            "[Miscellaneous]\nScreenshot = 2\nDate Format = 0\n";
+        configFile.resetAll();
+        writeText(settingsFile(), file);
+        EXPECT_EQ(loadAndWriteBack(), file);
+        EXPECT_EQ(settings.backgroundTexture, 2);
+        EXPECT_EQ(settings.bpp, 24);
+        EXPECT_EQ(settings.vsync, b.vsync == 1);
+        EXPECT_EQ(settings.sfxVolume, 100);
+        EXPECT_EQ(settings.midiVolume, 175);
+        EXPECT_EQ(settings.preloadMidis, 7);
+        EXPECT_EQ(settings.reverseStereo, b.reverse == 1);
+        EXPECT_EQ(settings.device, 2);
+        EXPECT_EQ(settings.steering, b.steering == 1);
+        for (int row = 0; row < CONTROL_KEY_COUNT; ++row) EXPECT_EQ(controlKey(row), 10 + row) << "key " << row;
+        EXPECT_EQ(settings.keyLeft, 10);
+        EXPECT_EQ(settings.keyBuyLife, 20);
+        EXPECT_EQ(settings.saveHighscores, b.save == 1);
+        EXPECT_STREQ(lastEntryName, "Player One");
+        EXPECT_EQ(settings.screenshotMode, 2);
+        EXPECT_EQ(settings.dateFormat, 0);
+    }
+}
+
 TEST_F(SettingsTest, BoolsReadAnyNonZeroAsTrueAndAreWrittenAsOne) {
     writeText(settingsFile(), "[Graphics]\nVSync = 2\n[Controls]\nSteering = -1\n");
     const std::string written = loadAndWriteBack();
@@ -367,20 +406,29 @@ TEST_F(SettingsTest, OldFileVersionsAndFields) {
     struct Case {
         const char* what;
         std::vector<unsigned char> record;
+        bool steeringBefore;
         bool steering;
     };
     std::vector<Case> cases = {
-        {"version 12, 68 bytes: steering keeps its value", oldRecord(12, 68), false},
-        {"version 13, 69 bytes", oldRecord(13), true},
-        {"version 200 reads like 13", oldRecord(200), true},
+        {"version 12, 68 bytes: steering keeps its value", oldRecord(12, 68), true, true},
+        {"version 12, 68 bytes, absolute steering", oldRecord(12, 68), false, false},
+        {"version 13, 69 bytes", oldRecord(13), false, true},
+        {"version 200 reads like 13", oldRecord(200), false, true},
     };
+    const int keys[CONTROL_KEY_COUNT] = {KEY_J, KEY_L, KEY_I, KEY_K, KEY_R, KEY_B, KEY_G, KEY_1, KEY_2, KEY_3, KEY_4};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         configFile.resetAll();
         readSettings();
+        settings.steering = c.steeringBefore;
         writePacked(GameFolder::path("config.dat"), c.record);
         ASSERT_TRUE(loadOldSettings());
         EXPECT_EQ(settings.steering, c.steering);
+        EXPECT_EQ(settings.sfxVolume, 100);
+        EXPECT_EQ(settings.backgroundTexture, 3);
+        EXPECT_EQ(settings.bpp, 32);
+        for (int row = 0; row < CONTROL_KEY_COUNT; ++row) EXPECT_EQ(controlKey(row), keys[row]) << "key " << row;
+        EXPECT_STREQ(lastEntryName, "Old Player");
         EXPECT_EQ(settings.midiVolume, 50);
         EXPECT_EQ(settings.preloadMidis, 7);
         EXPECT_FALSE(settings.saveHighscores);
