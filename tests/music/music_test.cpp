@@ -197,18 +197,19 @@ TEST_F(MusicTest, CollectsTheMidFilesOfTheMidiFolderAndNotItsFolders) {
     findMidiFiles();
     EXPECT_FALSE(midiFilesFound);  // an empty folder is no better
 
-    for (const char* n : {"a.mid", "b.mid", "c.mid", "notes.txt"}) writeText(dir + "/" + n, "x");
+    // A hidden file (a dot first) plays like any other.
+    for (const char* n : {"a.mid", "b.mid", "c.mid", ".hidden.mid", "notes.txt"}) writeText(dir + "/" + n, "x");
     std::filesystem::create_directory(dir + "/folder.mid");
     openTestLog(folder.path());
     findMidiFiles();
     EXPECT_TRUE(midiFilesFound);
-    EXPECT_TRUE(logHas("Found 3 MIDI files."));
+    EXPECT_TRUE(logHas("Found 4 MIDI files."));
     std::vector<std::string> found = midiFileNames;
     std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<std::string>{dir + "/a.mid", dir + "/b.mid", dir + "/c.mid"}));
+    EXPECT_EQ(found, (std::vector<std::string>{dir + "/.hidden.mid", dir + "/a.mid", dir + "/b.mid", dir + "/c.mid"}));
 
     findMidiFiles();  // collected again, not added to the old list
-    EXPECT_EQ(midiFileNames.size(), 3u);
+    EXPECT_EQ(midiFileNames.size(), 4u);
 }
 
 // An unpacked or installed copy often leaves midi/ to its owner: a player who
