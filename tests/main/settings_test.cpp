@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "main/entry.h"
@@ -108,6 +109,13 @@ std::vector<unsigned char> oldRecord(int version, int size = 69) {
     for (int i = 0; name[i] && 38 + i < size; ++i) r[38 + i] = name[i];
     byte(68, 1);    // relative steering
     return r;
+}
+
+// `record` with the bytes at the given offsets changed.
+std::vector<unsigned char> withBytes(std::vector<unsigned char> record,
+                                     std::initializer_list<std::pair<int, unsigned char>> bytes) {
+    for (const auto& [offset, value] : bytes) record[offset] = value;
+    return record;
 }
 
 }  // namespace
@@ -414,6 +422,8 @@ TEST_F(SettingsTest, OldFileVersionsAndFields) {
         {"version 12, 68 bytes, absolute steering", oldRecord(12, 68), false, false},
         {"version 13, 69 bytes", oldRecord(13), false, true},
         {"version 200 reads like 13", oldRecord(200), false, true},
+        {"vertical retrace wait without reversed stereo", withBytes(oldRecord(13), {{11, 1}, {12, 0}}), false, true},
+        {"reversed stereo without vertical retrace wait", withBytes(oldRecord(13), {{11, 0}, {12, 1}}), false, true},
     };
     const int keys[CONTROL_KEY_COUNT] = {KEY_J, KEY_L, KEY_I, KEY_K, KEY_R, KEY_B, KEY_G, KEY_1, KEY_2, KEY_3, KEY_4};
     for (const Case& c : cases) {
@@ -433,8 +443,8 @@ TEST_F(SettingsTest, OldFileVersionsAndFields) {
         EXPECT_EQ(settings.preloadMidis, 7);
         EXPECT_FALSE(settings.saveHighscores);
         EXPECT_EQ(settings.screenshotMode, 2);
-        EXPECT_TRUE(settings.vsync);
-        EXPECT_TRUE(settings.reverseStereo);
+        EXPECT_EQ(settings.vsync, c.record[11] != 0);
+        EXPECT_EQ(settings.reverseStereo, c.record[12] != 0);
         EXPECT_EQ(settings.dateFormat, 2);
         EXPECT_EQ(settings.keyBuyLife, KEY_4);
     }

@@ -183,6 +183,15 @@ TEST_F(MusicTest, MusicPlaysOnlyWithADriverAndFiles) {
     midiInstalled = false;
     midiFilesFound = true;
     EXPECT_FALSE(isMusicEnabled());
+    // And it is heard only above volume 0.
+    struct Case { bool installed; int volume; bool audible; };
+    for (const Case& c : {Case{true, 25, true}, Case{true, 0, false}, Case{false, 250, false}}) {
+        midiInstalled = c.installed;
+        settings.midiVolume = c.volume;
+        EXPECT_EQ(musicAudible(), c.audible) << c.installed << " " << c.volume;
+    }
+    midiInstalled = false;
+    settings.midiVolume = 250;
 }
 
 TEST_F(MusicTest, CollectsTheMidFilesOfTheMidiFolderAndNotItsFolders) {
