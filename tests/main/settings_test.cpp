@@ -424,6 +424,7 @@ TEST_F(SettingsTest, OldFileVersionsAndFields) {
         {"version 200 reads like 13", oldRecord(200), false, true},
         {"vertical retrace wait without reversed stereo", withBytes(oldRecord(13), {{11, 1}, {12, 0}}), false, true},
         {"reversed stereo without vertical retrace wait", withBytes(oldRecord(13), {{11, 0}, {12, 1}}), false, true},
+        {"saved after each new hiscore", withBytes(oldRecord(13), {{7, 1}}), false, true},
     };
     const int keys[CONTROL_KEY_COUNT] = {KEY_J, KEY_L, KEY_I, KEY_K, KEY_R, KEY_B, KEY_G, KEY_1, KEY_2, KEY_3, KEY_4};
     for (const Case& c : cases) {
@@ -441,7 +442,7 @@ TEST_F(SettingsTest, OldFileVersionsAndFields) {
         EXPECT_STREQ(lastEntryName, "Old Player");
         EXPECT_EQ(settings.midiVolume, 50);
         EXPECT_EQ(settings.preloadMidis, 7);
-        EXPECT_FALSE(settings.saveHighscores);
+        EXPECT_EQ(settings.saveHighscores, c.record[7] != 0);
         EXPECT_EQ(settings.screenshotMode, 2);
         EXPECT_EQ(settings.vsync, c.record[11] != 0);
         EXPECT_EQ(settings.reverseStereo, c.record[12] != 0);
