@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -257,6 +258,34 @@ TEST(SavesInTwoRuns, EachLeftoverRemovedIsNamedInTheLog)
     struct stat st;
     EXPECT_TRUE(stat(vemo::FileSave::temporaryName(file, 2).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
     EXPECT_TRUE(stat(vemo::FileSave::temporaryName(file, 5).c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+}
+
+// A target that cannot even be looked at (its folder may not be searched)
+// is there all the same, and the player is told the system's own reason.
+TEST(RefusedTarget, ATargetThatCannotBeLookedAtIsNamedWithTheSystemsReason)
+{
+    if (!savetest::canDropRoot())
+        GTEST_SKIP() << "no user without root's rights to run as";
+    vemotest::TempDir dir;
+    vemotest::TestLog log;
+    chmod(dir.path().c_str(), 0755);
+    const std::string closed = dir.file("closed");
+    ASSERT_EQ(mkdir(closed.c_str(), 0755), 0);
+    const std::string file = closed + "/x.dat";
+    writeFile(file, "old");
+    ASSERT_EQ(chmod(closed.c_str(), 0600), 0);
+    const int code = savetest::runChild({true, -1, 20}, [&] {
+        return vemo::saveFile(
+                   file, "x.dat", [](const std::string& path) { return writeByName(path, "new"); },
+                   [](const std::string& path) { return readFile(path) == "new"; })
+                   ? 0
+                   : 1;
+    });
+    chmod(closed.c_str(), 0755);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(readFile(file), "old");
+    EXPECT_EQ(linesWith(log.lines(), "Not replacing"),
+              std::vector<std::string>{"Error---> Not replacing x.dat: " + std::string(std::strerror(EACCES)) + "."});
 }
 
 // A folder the child may not add a file to, holding a file it may write: the
