@@ -412,13 +412,7 @@ TEST_F(ScriptedScreen, TheMainMenuIsLeftByEscOrByExit)
 // sound.
 TEST_F(ScriptedScreen, EnterOnAMainMenuSettingDoesNothing)
 {
-    if (!gameModes)
-        createGameModes();
-    gameMode = gameModes;
-    arenaSize = 0;
-    borders = true;
-    lives = 1;
-    gameSpeed = 2;
+    resetGameSettings();
     std::vector<KeyStep> steps = {{}};
     for (int i = 0; i < 5; ++i)
         for (int k : {KEY_DOWN, KEY_ENTER}) {

@@ -189,19 +189,6 @@ TEST_F(MenuPicture, EachRowTakesTheColoursOfItsState)
     }
 }
 
-namespace {
-
-GameMode* modeNamed(const char* name)
-{
-    for (GameMode* m = gameModes; m; m = m->next)
-        if (std::strcmp(m->name, name) == 0)
-            return m;
-    ADD_FAILURE() << "no game mode " << name;
-    return gameModes;
-}
-
-} // namespace
-
 // Every item of the main menu stands on its own row, with the value of its
 // own setting; the rows that the mode fixes are grey, label and value.
 TEST_F(MenuPicture, TheMainMenuShowsEachSettingOnItsRow)

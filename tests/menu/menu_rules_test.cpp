@@ -10,6 +10,7 @@
 #include "hiscore/screen.h"
 
 #include "menu/fakes/sound_fake.h"
+#include "menu/menu_screen.h"
 #include "screen/headless.h"
 
 #include "game/modes.h"
@@ -36,27 +37,6 @@ namespace {
 
 using Sounds = std::vector<std::pair<int, int>>;
 constexpr int NO_SOUND = -1;
-
-GameMode* modeNamed(const char* name)
-{
-    for (GameMode* m = gameModes; m; m = m->next)
-        if (std::strcmp(m->name, name) == 0)
-            return m;
-    ADD_FAILURE() << "no game mode " << name;
-    return gameModes;
-}
-
-// The game settings at the start of a program run.
-void resetGameSettings()
-{
-    if (!gameModes)
-        createGameModes();
-    gameMode = gameModes;
-    arenaSize = 0;
-    borders = true;
-    lives = 1;
-    gameSpeed = 2;
-}
 
 Sounds sound(int sample, int pan)
 {

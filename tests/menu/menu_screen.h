@@ -6,10 +6,35 @@
 #include "screen/media.h"
 
 #include "game/layout.h"
+#include "game/modes.h"
 #include "main/graphics.h"
 
 #include <allegro.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+
+// The game mode of that name; the first one, and a failure, when there is none.
+inline GameMode* modeNamed(const char* name)
+{
+    for (GameMode* m = gameModes; m; m = m->next)
+        if (std::strcmp(m->name, name) == 0)
+            return m;
+    ADD_FAILURE() << "no game mode " << name;
+    return gameModes;
+}
+
+// The game settings at the start of a program run.
+inline void resetGameSettings()
+{
+    if (!gameModes)
+        createGameModes();
+    gameMode = gameModes;
+    arenaSize = 0;
+    borders = true;
+    lives = 1;
+    gameSpeed = 2;
+}
 
 class MenuScreenTest : public ::testing::Test {
 protected:
