@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -300,7 +301,13 @@ TEST(PackfileRoute, ANameWithItsFirstHashBeyondWhatTheLibraryCopiesIsRefused) {
         const PackfileObstacle obstacle = packfileObstacle(name);
         EXPECT_EQ(obstacle.kind, PackfileObstacle::Kind::NameTooLong);
         EXPECT_EQ(obstacle.file, name);
-        EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] { return pack_fopen(name.c_str(), F_READ) ? 0 : 1; }), -1)
+        // (The sanitizer build would turn the crash into an exit code.)
+        EXPECT_EQ(savetest::runChild({false, -1, 10},
+                                     [&] {
+                                         signal(SIGSEGV, SIG_DFL);
+                                         return pack_fopen(name.c_str(), F_READ) ? 0 : 1;
+                                     }),
+                  -1)
             << "the library's own open dies";
     }
     // The last byte the library copies may be the "#".
