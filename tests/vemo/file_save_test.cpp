@@ -288,6 +288,24 @@ TEST(RefusedTarget, ATargetThatCannotBeLookedAtIsNamedWithTheSystemsReason)
               std::vector<std::string>{"Error---> Not replacing x.dat: " + std::string(std::strerror(EACCES)) + "."});
 }
 
+// A target the save must not replace is refused at prepare already, so that
+// a caller that prepares two files before it commits either changes neither.
+TEST(RefusedTarget, ATargetThatMustNotBeReplacedIsNeverPrepared)
+{
+    vemotest::TempDir dir;
+    vemotest::TestLog log;
+    const std::string file = dir.file("x.dat");
+    ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+    vemo::FileSave save(
+        file, "x.dat", [](const std::string& path) { return writeByName(path, "new"); },
+        [](const std::string& path) { return readFile(path) == "new"; });
+    EXPECT_FALSE(save.prepare());
+    EXPECT_FALSE(save.commit());
+    struct stat st;
+    EXPECT_TRUE(lstat(file.c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+    EXPECT_FALSE(vemotest::exists(vemo::FileSave::temporaryName(file, 1)));
+}
+
 // A folder the child may not add a file to, holding a file it may write: the
 // save can only write in place. Root's folder of mode 755 where the tests run
 // as root, the tester's own of mode 555 where they do not.
