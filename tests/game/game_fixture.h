@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -89,3 +90,15 @@ public:
 
 // Every invariant of the play state; "" when all hold, else what failed.
 std::string checkInvariants();
+
+// A table row's name made fit for a test's name: gtest takes letters,
+// digits and underscores only.
+template <class Row>
+std::string rowName(const ::testing::TestParamInfo<Row>& info)
+{
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}

@@ -467,14 +467,7 @@ TEST_P(CellStepTest, BothEndsShowTheirFrames)
     EXPECT_EQ(checkInvariants(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, CellStepTest, ::testing::ValuesIn(cellStepCases),
-                         [](const ::testing::TestParamInfo<CellStepCase> &info) {
-                             std::string name = info.param.name;
-                             for (char &ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, CellStepTest, ::testing::ValuesIn(cellStepCases), rowName<CellStepCase>);
 
 }  // namespace
 

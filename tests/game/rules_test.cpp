@@ -263,14 +263,7 @@ TEST_P(ItemRuleTest, HeadMeetsIt)
     EXPECT_EQ(checkInvariants(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryKind, ItemRuleTest, ::testing::ValuesIn(ruleCases),
-                         [](const ::testing::TestParamInfo<RuleCase> &info) {
-                             std::string name = info.param.name;
-                             for (char &ch : name)
-                                 if (!isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryKind, ItemRuleTest, ::testing::ValuesIn(ruleCases), rowName<RuleCase>);
 
 // A surprise mushroom raises its two walls only where the arena has room for
 // both beyond the three cells it always keeps free.
