@@ -150,25 +150,28 @@ TEST_F(GameTest, LifeLostInAGrowingStepStillLeavesFiveForTheRespawn)
 
 TEST_F(GameTest, RespawnClearsItemsAndMushroomsFromTheStartCells)
 {
-    startGame(MODE_DELUXE, 0, true, 3);
-    nextDirection = DIR_UP;
-    ASSERT_TRUE(ticks(48));
-    const int y = arenaHeight / 2, x = arenaWidth / 2;
-    putItem(x, y, ItemKind::Food, 5, 50);
-    putItem(x + 1, y, ItemKind::BlueWall);
-    putItem(x + 2, y, ItemKind::WallSeed, 2, 10);
-    putItem(x + 3, y, ItemKind::MushroomGenerator, 40, 50);
-    arena[x + 4][y].tile = TILE_POISON_MUSHROOM;
-    ++mushroomCount;
-    putItem(aheadX(), aheadY(), ItemKind::GreyWall);
-    ASSERT_TRUE(tick());
-    EXPECT_EQ(invulnerableTimer, 525);
-    EXPECT_EQ(foodCount, 0);
-    EXPECT_EQ(wallCount, 1);  // the grey wall the snake died on
-    EXPECT_EQ(seedCount, 0);
-    EXPECT_FALSE(generatorActive);
-    EXPECT_EQ(mushroomCount, 0);
-    EXPECT_EQ(checkInvariants(), "");
+    for (int mushroom : {TILE_POISON_MUSHROOM, TILE_SURPRISE_MUSHROOM}) {
+        SCOPED_TRACE(mushroom == TILE_POISON_MUSHROOM ? "poison mushroom" : "surprise mushroom");
+        startGame(MODE_DELUXE, 0, true, 3);
+        nextDirection = DIR_UP;
+        ASSERT_TRUE(ticks(48));
+        const int y = arenaHeight / 2, x = arenaWidth / 2;
+        putItem(x, y, ItemKind::Food, 5, 50);
+        putItem(x + 1, y, ItemKind::BlueWall);
+        putItem(x + 2, y, ItemKind::WallSeed, 2, 10);
+        putItem(x + 3, y, ItemKind::MushroomGenerator, 40, 50);
+        arena[x + 4][y].tile = mushroom;
+        ++mushroomCount;
+        putItem(aheadX(), aheadY(), ItemKind::GreyWall);
+        ASSERT_TRUE(tick());
+        EXPECT_EQ(invulnerableTimer, 525);
+        EXPECT_EQ(foodCount, 0);
+        EXPECT_EQ(wallCount, 1);  // the grey wall the snake died on
+        EXPECT_EQ(seedCount, 0);
+        EXPECT_FALSE(generatorActive);
+        EXPECT_EQ(mushroomCount, 0);
+        EXPECT_EQ(checkInvariants(), "");
+    }
 }
 
 TEST_F(GameTest, TailCellInTheBasicModesCostsALife)
