@@ -264,6 +264,10 @@ TEST_F(GameTest, GeneratorComesWithManyMushroomsAndGoesWithFew)
     ASSERT_TRUE(generatorActive);
     EXPECT_EQ(countItems(ItemKind::MushroomGenerator), 1);
     EXPECT_EQ(message, MSG_NEW_GENERATOR);
+    const Item *generator = items;
+    while (generator->kind != ItemKind::MushroomGenerator)
+        generator = generator->next;
+    const int x = generator->x, y = generator->y;
     arena[2][2].tile = TILE_NONE;
     --mushroomCount;
     freeCells = 500;
@@ -271,6 +275,7 @@ TEST_F(GameTest, GeneratorComesWithManyMushroomsAndGoesWithFew)
     updateItems();
     EXPECT_FALSE(generatorActive);
     EXPECT_EQ(countItems(ItemKind::MushroomGenerator), 0);
+    EXPECT_EQ(arena[x][y].tile, TILE_NONE);
     EXPECT_TRUE(heard(SFX_GENERATOR_GONE));
 }
 
