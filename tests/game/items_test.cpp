@@ -604,7 +604,8 @@ TEST_F(GameTest, NewFoodDrawsInEveryMode)
 namespace {
 
 // Each power-up timer on its own: one tick before its end it only counts;
-// on its last tick it reaches 0 with its own sound at the centre.
+// on its last tick it reaches 0 with its own sound at the centre, and there
+// it stays.
 TEST_F(GameTest, EachTimerSoundsItsOwnEnd)
 {
     const struct {
@@ -636,6 +637,11 @@ TEST_F(GameTest, EachTimerSoundsItsOwnEnd)
             EXPECT_TRUE(soundsPlayed.empty());
         }
         EXPECT_EQ(multiplier, c.timer == &multiplierTimer ? 1 : 2);
+        // Ended, it waits at 0 for the status line to erase its bar, however
+        // many ticks run before the next frame.
+        updateTimers();
+        EXPECT_EQ(*c.timer, 0);
+        EXPECT_EQ(soundsPlayed.size(), c.sound >= 0 ? 1u : 0u);
     }
 }
 
