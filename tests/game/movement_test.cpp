@@ -28,6 +28,11 @@ TEST_F(GameTest, StartLayoutInTheMiddleRowHeadingLeft)
     countFreeCells();
     EXPECT_EQ(freeCells, 1120 - 132 - 5 - 3);
     EXPECT_EQ(checkInvariants(), "");
+    // Without the ring the arena is smaller, and every cell of it counts,
+    // the edge rows and columns too.
+    startGame(MODE_DELUXE, 0, false);
+    countFreeCells();
+    EXPECT_EQ(freeCells, arenaWidth * arenaHeight - 5 - 3);
 }
 
 TEST_F(GameTest, OneCellStepPerEightTicksWithTheTailFollowing)
