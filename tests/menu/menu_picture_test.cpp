@@ -8,6 +8,7 @@
 #include "screen/pixels.h"
 
 #include "menu/controls.h"
+#include "menu/credits.h"
 #include "menu/options.h"
 
 #include "game/modes.h"
@@ -480,4 +481,40 @@ TEST_F(MenuPicture, TheKeyPromptStandsInPlaceOfTheKeyName)
     EXPECT_EQ(pixelsDiffering(prompt, expected), 0);
     destroy_bitmap(prompt);
     settings = saved;
+}
+
+// The credits: every line centred at its height, headings in the fonts' own
+// colours and names in yellow, the first and last lines large with a deeper
+// shadow, over the whole background.
+TEST_F(MenuPicture, TheCreditsStandCentredInTheirFontsAndColours)
+{
+    struct Line { int y; const char* text; bool large; bool yellow; };
+    const Line lines[] = {
+        {16, "Credits", true, true},
+        {64, "Design, Programming, and Graphics:", false, false},
+        {82, "Morvane", false, true},
+        {112, "Music:", false, false},
+        {130, "Morvane and the Tarnix team", false, true},
+        {160, "Explosion Animation:", false, false},
+        {178, "The Tarnix team", false, true},
+        {208, "Testing:", false, false},
+        {226, "Morvane, the Tarnix team,", false, true},
+        {242, "and everyone who played the early builds", false, true},
+        {272, "SFX, Textures, and Fonts:", false, false},
+        {290, "The Tarnix team, glyphs from DejaVu Sans", false, true},
+        {320, "Special Thanks to:", false, false},
+        {338, "Everyone who sent in a bug report,", false, true},
+        {354, "the friends and families of the Tarnix team,", false, true},
+        {370, "and the Allegro community", false, true},
+        {424, "Thank you for playing!", true, false},
+    };
+    clear_to_color(screenBitmap, makecol(200, 0, 200));
+    drawCredits();
+    blit(bmp_bg, expected, 0, 0, 0, 0, 640, 480);
+    for (const Line& l : lines) {
+        const FONT* f = font(l.large ? FONT_LARGE : FONT_TEXT);
+        drawShadowedText(expected, f, l.text, 320 - text_length(f, l.text) / 2, l.y, l.large ? 2 : 1,
+                         l.yellow ? yellowPalette : menuFontPalette());
+    }
+    EXPECT_EQ(pixelsDiffering(screenBitmap, expected), 0);
 }
