@@ -13,6 +13,7 @@
 #include "main/graphics.h"
 #include "main/settings.h"
 #include "main/sound.h"
+#include "menu/menu.h"
 #include "music.h"
 #include "text.h"
 
@@ -76,12 +77,12 @@ void pauseGame()
 {
     showPauseScreen();
     // The press that opened the pause must not close it.
-    while (key[KEY_P]) {
-    }
+    while (key[KEY_P])
+        menuPoll();
     while (!anyResumeKeyDown())
-        rest(1);
-    while (anyResumeKeyDown()) {
-    }
+        menuRest();
+    while (anyResumeKeyDown())
+        menuPoll();
 
     playSound(SFX_SELECT, PAN_CENTRE);
     if (musicAudible())

@@ -70,6 +70,9 @@ bool leaveWithSound();
 // The rest between two polls of every menu wait: one millisecond
 // (src/seam/menukeys.cpp; tests replace it to script the key array).
 void menuRest();
+// What comes between two polls of a wait that must not rest (the pause's):
+// nothing. A seam beside `menuRest`, for the same scripts.
+void menuPoll();
 
 // Draws one menu row in the text font: an item with a value has its label
 // end at the screen's centre and its value start there; an action (null

@@ -1,4 +1,4 @@
-// The rest between two polls of a menu wait. A seam, so that a test can
+// The rest between two polls of a key wait. A seam, so that a test can
 // change the key array between polls.
 #include "menu/menu.h"
 
@@ -7,4 +7,8 @@
 void menuRest()
 {
     rest(1);
+}
+
+void menuPoll()
+{
 }

@@ -4,6 +4,7 @@
 
 #include "fakes/sound_fake.h"
 #include "fakes/timers_fake.h"
+#include "menu/fakes/keyscript.h"
 #include "pixels.h"
 #include "playscreen.h"
 
@@ -133,6 +134,57 @@ TEST(PauseScreen, DarkensHeadAndNeckOnTheScreenOnly)
         }
     }
 }
+
+// The pause's waits with a scripted keyboard. Each case starts with the P
+// that opened the pause held or already up; the pause must end on the last
+// step of its script, with the closing sound only once every key is up.
+struct PauseWaitCase {
+    const char *name;
+    std::vector<KeyStep> steps;
+};
+
+std::ostream &operator<<(std::ostream &os, const PauseWaitCase &c) { return os << c.name; }
+
+class PauseWaits : public ::testing::TestWithParam<PauseWaitCase> {};
+
+TEST_P(PauseWaits, EndWhenAFreshPEscOrEnterIsReleased)
+{
+    const PauseWaitCase &c = GetParam();
+    PlayScreen play(32, 0, true, MODE_DELUXE, 1);
+    SnakeOnArena snake;
+    arena[snake.segs[0].x][snake.segs[0].y].tile = 119;
+    arena[snake.segs[1].x][snake.segs[1].y].tile = 167;
+    rectfill(screenBitmap, arenaX, arenaY, arenaX + 160, arenaY + 160, makecol(10, 200, 30));
+    playedSounds.clear();
+    std::vector<std::size_t> soundsAtStep;
+    watchKeyScript([&soundsAtStep](int) { soundsAtStep.push_back(playedSounds.size()); });
+    startKeyScript(c.steps);
+    pauseGame();
+    const int ended = keyScriptStep();
+    const bool overrun = keyScriptOverrun();
+    stopKeyScript();
+    EXPECT_FALSE(overrun);
+    EXPECT_EQ(ended, static_cast<int>(c.steps.size()) - 1);
+    // One sound when the pause opens; the second only after the last step.
+    EXPECT_EQ(soundsAtStep, std::vector<std::size_t>(c.steps.size() - 1, 1u));
+    EXPECT_EQ(playedSounds, (std::vector<std::pair<int, int>>{{SFX_SELECT, 128}, {SFX_SELECT, 128}}));
+    // The marks are gone: the screen is the back buffer again.
+    int differs = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            differs += getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
+    EXPECT_EQ(differs, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, PauseWaits,
+    ::testing::Values(
+        PauseWaitCase{"the opening P held, then P again", {{{KEY_P}}, {{KEY_P}}, {}, {}, {{KEY_P}}, {{KEY_P}}, {}}},
+        PauseWaitCase{"Esc", {{}, {}, {{KEY_ESC}}, {}}},
+        PauseWaitCase{"Enter after the opening P", {{{KEY_P}}, {}, {{KEY_ENTER}}, {{KEY_ENTER}}, {}}},
+        PauseWaitCase{"other keys do nothing", {{}, {{KEY_SPACE}}, {{KEY_UP, KEY_F8}}, {}, {{KEY_ESC}}, {}}},
+        PauseWaitCase{"every key must be up", {{}, {{KEY_ESC}}, {{KEY_ESC, KEY_ENTER}}, {{KEY_ENTER, KEY_P}}, {{KEY_P}}, {}}}),
+    [](const ::testing::TestParamInfo<PauseWaitCase> &info) { return "case" + std::to_string(info.index); });
 
 TEST(PauseScreen, CopesWithoutASnake)
 {

@@ -136,3 +136,9 @@ void menuRest()
     if (!advance() && overrun)
         throw std::runtime_error("a menu wait outlasted the key script");
 }
+
+// A poll without a rest takes as long in the script as one with it.
+void menuPoll()
+{
+    menuRest();
+}
