@@ -123,6 +123,34 @@ TEST_F(MergeFiles, BothFilesEndWithTheSameListsInTheSecondFilesOrder)
     freeHiscoreLists(b);
 }
 
+// Lists count as one only when all five settings agree: a list that
+// differs from another in one setting alone keeps its own rows.
+TEST_F(MergeFiles, ListsThatDifferInOneSettingStayApart)
+{
+    struct Key { const char* differs; int modeId, arenaSize; bool borders; int lives, speed; };
+    const Key base{"", 0, 0, false, 3, 2};
+    const Key others[] = {
+        {"mode", 1, 0, false, 3, 2}, {"arena size", 0, 1, false, 3, 2}, {"borders", 0, 0, true, 3, 2},
+        {"lives", 0, 0, false, 1, 2}, {"speed", 0, 0, false, 3, 1},
+    };
+    for (const Key& k : others) {
+        SCOPED_TRACE(std::string("only the ") + k.differs + " differs");
+        HiscoreList* one = fullList(base.modeId, base.arenaSize, base.borders, base.lives, base.speed, 1000);
+        HiscoreList* two = fullList(k.modeId, k.arenaSize, k.borders, k.lives, k.speed, 2000);
+        HiscoreList* expected = copyChain(two);
+        expected->next = copyChain(one);
+        saveOwn(one, dir.file("a.dat"));
+        saveOwn(two, dir.file("b.dat"));
+        ASSERT_EQ(merge(dir.file("a.dat"), dir.file("b.dat")), 0);
+        for (const char* f : {"a.dat", "b.dat"}) {
+            HiscoreList* l = load(dir.file(f));
+            EXPECT_TRUE(sameChain(l, expected)) << f;
+            freeHiscoreLists(l);
+        }
+        freeHiscoreLists(expected);
+    }
+}
+
 TEST_F(MergeFiles, AmongEqualScoresTheSecondFilesRowsComeFirst)
 {
     HiscoreList* one = addHiscoreList(0, 0, false, 3, 2, nullptr);
