@@ -8,6 +8,7 @@
 #include "menu/fakes/keyscript.h"
 #include "menu/fakes/sound_fake.h"
 #include "menu/menu_screen.h"
+#include "screen/pixels.h"
 #include "screen/fakes/timers_fake.h"
 #include "tempdir.h"
 
@@ -130,8 +131,16 @@ TEST_F(GameEnd, TheNameEntryOrTheFadeLeadsIntoTheHallOfFame)
         seen.clear();
         clear_to_color(screen, makecol(200, 100, 50));   // the last picture of the game
         startKeyScript({{}, {{}, c.typed}, {}, {{KEY_ENTER}}, {}});
+        // While the hall of fame waits for its key, the player sees the
+        // whole of its picture, however it came onto the screen.
+        int differsWhileShown = -1;
+        watchKeyScript([&differsWhileShown](int step) {
+            if (step == 4)
+                differsWhileShown = pixelsDiffering(screen, screenBitmap);
+        });
 
         showGameEnd();
+        EXPECT_EQ(differsWhileShown, 0);
 
         noteNewSounds();
         EXPECT_EQ(seen, c.seen);
