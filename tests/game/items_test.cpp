@@ -646,7 +646,8 @@ TEST_F(GameTest, EachTimerSoundsItsOwnEnd)
 }
 
 // Every entry of the message colours, not only the brightest, is restored
-// in green and blue and then fades in both; red and the two ends stay.
+// in green and blue and then fades in both to black; red and the two ends
+// stay.
 TEST_F(StatusLineTest, EveryEntryOfTheMessageColoursIsRestoredAndFades)
 {
     startGame(MODE_DELUXE);
@@ -678,6 +679,19 @@ TEST_F(StatusLineTest, EveryEntryOfTheMessageColoursIsRestoredAndFades)
         EXPECT_EQ(messagePalette[i].b, 9);
     }
     EXPECT_EQ(message, MSG_SHIELD);
+    // One step a frame, the fade runs down to black and the message then
+    // ends, one frame after the brightest entry has gone out.
+    frameDelta = 1;
+    const int left = messagePalette[254].g;
+    for (int frame = 0; frame < left; ++frame)
+        updateStatusLine();
+    for (int i = 1; i <= 254; ++i) {
+        ASSERT_EQ(messagePalette[i].g, 0) << "entry " << i;
+        ASSERT_EQ(messagePalette[i].b, 0) << "entry " << i;
+    }
+    EXPECT_EQ(message, MSG_SHIELD);
+    updateStatusLine();
+    EXPECT_EQ(message, 0);
 }
 
 }  // namespace
