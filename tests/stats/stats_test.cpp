@@ -234,13 +234,19 @@ TEST_F(StatisticsTest, AddingAGameThatEndsOn59CarriesNothing) {
 }
 
 TEST_F(StatisticsTest, DatesShowInTheOrderOfTheSetting) {
+    // In the second date day and month share no digit, so that each digit
+    // must come from its own place.
     const struct {
         int format;
+        const char* stored;
         const char* shown;
-    } cases[] = {{0, "03.02.2003"}, {1, "02.03.2003"}, {2, "2003.02.03"}, {7, "03.02.2003"}};
+    } cases[] = {{0, "03.02.2003", "03.02.2003"}, {1, "03.02.2003", "02.03.2003"},
+                 {2, "03.02.2003", "2003.02.03"}, {7, "03.02.2003", "03.02.2003"},
+                 {0, "25.10.1987", "25.10.1987"}, {1, "25.10.1987", "10.25.1987"},
+                 {2, "25.10.1987", "1987.10.25"}};
     for (const auto& c : cases) {
         settings.dateFormat = c.format;
-        EXPECT_STREQ(formatDate("03.02.2003"), c.shown) << c.format;
+        EXPECT_STREQ(formatDate(c.stored), c.shown) << c.format;
     }
     settings.dateFormat = 2;
     const char* first = formatDate("03.02.2003");
