@@ -755,3 +755,82 @@ TEST_F(GameTest, SeedsAndGeneratorsComeOnlyPastTheirCounts)
 }
 
 }  // namespace
+
+namespace {
+
+// A wandering box's move on one cell step, the rolls chosen by seed: the
+// roll that lets it try (24 or less), the roll that makes it choose anew
+// when its way is open (9 or less), and then the direction it starts from
+// and the roll that turns it right (even) or left (odd).
+TEST_F(GameTest, AWanderingBoxStepsOnOrTurnsToTheFirstOpenWay)
+{
+    const struct {
+        const char *name;
+        int wander;
+        std::vector<int> blocked;
+        int tryRoll, keepRoll;   // keepRoll -1: not drawn, the way is blocked
+        int start, turnRight;    // -1: not drawn
+        int wanderAfter;
+        bool moves;
+    } cases[] = {
+        {"its way is open", DIR_LEFT, {}, 24, 10, -1, -1, DIR_LEFT, true},
+        {"a roll of 25 keeps it in place", DIR_LEFT, {}, 25, -1, -1, -1, DIR_LEFT, false},
+        {"a roll of 9 turns it right", DIR_LEFT, {}, 24, 9, DIR_UP, 1, DIR_RIGHT, true},
+        {"a roll of 9 turns it left", DIR_LEFT, {}, 0, 0, DIR_UP, 0, DIR_LEFT, true},
+        {"blocked, it turns right to the first open way", DIR_LEFT, {DIR_LEFT, DIR_DOWN}, 7, -1, DIR_RIGHT, 1,
+         DIR_UP, true},
+        {"blocked, it turns left to the first open way", DIR_LEFT, {DIR_LEFT, DIR_UP, DIR_RIGHT}, 7, -1, DIR_LEFT, 0,
+         DIR_DOWN, true},
+        {"walled in, it stays", DIR_DOWN, {DIR_UP, DIR_LEFT, DIR_DOWN, DIR_RIGHT}, 3, -1, DIR_RIGHT, 1, DIR_RIGHT,
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startGame(MODE_BASIC);
+        const int x = 10, y = 10;
+        Item *box = putItem(x, y, ItemKind::Coin, 0, 50, c.wander);
+        for (int d : c.blocked) {
+            int bx = x, by = y;
+            stepCell(bx, by, d);
+            putItem(bx, by, ItemKind::BlueWall);
+        }
+        foodCooldown = 50;
+        boxCountdown = 50;
+        bool seeded = false;
+        for (unsigned seed = 1; seed < 400000 && !seeded; ++seed) {
+            srand(seed);
+            bool fits = rand() % 100 == c.tryRoll;
+            if (fits && c.keepRoll >= 0)
+                fits = rand() % 100 == c.keepRoll;
+            if (fits && c.start >= 0)
+                fits = rand() % 4 + 1 == c.start && (rand() % 2 == 0) == (c.turnRight == 1);
+            if (fits) {
+                srand(seed);
+                seeded = true;
+            }
+        }
+        ASSERT_TRUE(seeded);
+        updateItems();
+        EXPECT_EQ(box->lifetime, 49);
+        EXPECT_EQ(box->wander, c.wanderAfter);
+        int nx = x, ny = y;
+        if (c.moves)
+            stepCell(nx, ny, c.wanderAfter);
+        EXPECT_EQ(box->x, nx);
+        EXPECT_EQ(box->y, ny);
+        EXPECT_EQ(arena[nx][ny].item, box);
+        EXPECT_EQ(arena[nx][ny].tile, TILE_BOX_WANDERING);
+        if (c.moves) {
+            EXPECT_EQ(arena[x][y].item, nullptr);
+            EXPECT_EQ(arena[x][y].tile, TILE_NONE);
+            EXPECT_TRUE(arena[x][y].dirty);
+            EXPECT_TRUE(arena[nx][ny].dirty);
+            EXPECT_EQ(soundsPlayed, (std::vector<std::pair<int, int>>{{SFX_BOX_MOVES, 6 * nx}}));
+        } else {
+            EXPECT_TRUE(soundsPlayed.empty());
+        }
+        EXPECT_EQ(checkInvariants(), "");
+    }
+}
+
+}  // namespace
