@@ -281,17 +281,57 @@ TEST_F(GameTest, GeneratorComesWithManyMushroomsAndGoesWithFew)
 
 TEST_F(GameTest, GeneratorDropsAPoisonMushroomWhenItRenews)
 {
+    // The last free cell still takes a mushroom; none is dropped without one.
+    for (int free : {500, 1, 0}) {
+        SCOPED_TRACE(std::to_string(free) + " free cells");
+        startGame(MODE_DELUXE);
+        mushroomCount = 12;
+        Item *generator = putItem(9, 9, ItemKind::MushroomGenerator, 40, 1);
+        freeCells = free;
+        foodCooldown = 50;
+        boxCountdown = 50;
+        updateItems();
+        EXPECT_EQ(generator->lifetime, 50);
+        EXPECT_EQ(mushroomCount, free > 0 ? 13 : 12);
+        EXPECT_EQ(countTiles(TILE_POISON_MUSHROOM), free > 0 ? 1 : 0);
+        EXPECT_EQ(heard(SFX_POISON_DROPPED), free > 0);
+    }
+}
+
+// Three cells are kept back: with the count at 0 no food or box comes,
+// though the arena still has cells without anything on them.
+TEST_F(GameTest, NoFoodOrBoxComesOnceTheFreeCellsAreCountedOut)
+{
+    for (int mode : {MODE_BASIC, MODE_ULTRABASIC}) {
+        startGame(mode, 0, true, 3);
+        for (int step = 0; step < 400; ++step) {
+            freeCells = 0;
+            foodCooldown = 0;
+            boxCountdown = 0;
+            updateItems();
+        }
+        EXPECT_EQ(items, nullptr) << mode;
+        EXPECT_TRUE(soundsPlayed.empty()) << mode;
+    }
+}
+
+// A detonated wall shows the explosion's frames one per tick in its own
+// cell, and its cell is free after the last.
+TEST_F(GameTest, AnExplosionRunsItsFramesInItsOwnCell)
+{
     startGame(MODE_DELUXE);
-    mushroomCount = 12;
-    Item *generator = putItem(9, 9, ItemKind::MushroomGenerator, 40, 1);
-    freeCells = 500;
-    foodCooldown = 50;
-    boxCountdown = 50;
-    updateItems();
-    EXPECT_EQ(generator->lifetime, 50);
-    EXPECT_EQ(mushroomCount, 13);
-    EXPECT_EQ(countTiles(TILE_POISON_MUSHROOM), 1);
-    EXPECT_TRUE(heard(SFX_POISON_DROPPED));
+    const int x = 3, y = 7;
+    putItem(x, y, ItemKind::ExplodingWall, TILE_EXPLOSION_FIRST);
+    for (int frame = TILE_EXPLOSION_FIRST + 1; frame <= TILE_EXPLOSION_LAST; ++frame) {
+        updateTimers();
+        ASSERT_EQ(arena[x][y].tile, frame);
+        ASSERT_EQ(countTiles(frame), 1) << frame;
+    }
+    updateTimers();
+    EXPECT_EQ(arena[x][y].tile, TILE_NONE);
+    EXPECT_EQ(arena[x][y].item, nullptr);
+    EXPECT_EQ(countItems(ItemKind::ExplodingWall), 0);
+    EXPECT_EQ(checkInvariants(), "");
 }
 
 TEST_F(GameTest, PowerUpTimersCountDownAndSoundTheirEnd)
