@@ -182,7 +182,12 @@ TEST_F(ItemListTest, RandomFreeCellEndsOnAFullArena)
         for (int y = 0; y < 10; ++y)
             arena[x][y].tile = TILE_GREY_WALL;
     int x = -1, y = -1;
+    // A full arena is known for full before a single draw.
+    srand(9);
+    const int firstDraw = rand();
+    srand(9);
     EXPECT_FALSE(randomFreeCell(x, y));
+    EXPECT_EQ(rand(), firstDraw);
     arena[7][4].tile = TILE_NONE;
     EXPECT_TRUE(randomFreeCell(x, y));
     EXPECT_EQ(x, 7);
