@@ -25,6 +25,7 @@
 #include "main/screenshot.h"
 #include "main/settings.h"
 #include "main/sound.h"
+#include "menu/menu.h"
 #include "music.h"
 #include "stats.h"
 
@@ -292,13 +293,20 @@ void playGame()
     if (musicAudible())
         playNextMidi();
     drawFrame();
+    const bool alive = runGameTicks();
+    finishGame(alive);
+    showGameEnd();
+    clear_keybuf();
+}
 
+bool runGameTicks()
+{
     bool alive = true;
     bool quit = false;
     for (;;) {
         // Polled without rest: a tick is due every 11 to 17 ms.
-        while (tickCounter.load() <= 0) {
-        }
+        while (tickCounter.load() <= 0)
+            menuPoll();
         while (tickCounter.load() > 0) {
             alive = runLogicTick(quit);
             if (!alive)
@@ -310,12 +318,8 @@ void playGame()
             }
         }
         if (!alive || quit)
-            break;
+            return alive;
     }
-
-    finishGame(alive);
-    showGameEnd();
-    clear_keybuf();
 }
 
 void finishGame(bool alive)

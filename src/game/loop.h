@@ -34,6 +34,10 @@ constexpr long TIMER_FRAME_PERIOD = 17045;  // 70 Hz
 
 void playGame();
 void startGame();
+// The ticks of a started game as the timer brings them, each backlog run
+// through and then drawn, until the game is lost (false) or left with Esc
+// on the last tick of a backlog (true).
+bool runGameTicks();
 void removeGameTimers();
 // At the end of a game: the timers removed, so the score is final, and the
 // hiscore place settled for that score.

@@ -2,9 +2,11 @@
 // each game is tiled with, and what puts a game away.
 #include "game/loop.h"
 
+#include "menu/fakes/keyscript.h"
 #include "pixels.h"
 #include "playscreen.h"
 #include "fakes/sound_fake.h"
+#include "fakes/timers_fake.h"
 
 #include "game/layout.h"
 #include "game/records.h"
@@ -26,6 +28,8 @@
 #include <filesystem>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -137,6 +141,43 @@ TEST(GameStart, ScoresDuringTheGameLeaveNothingOfTheLastOne)
     EXPECT_EQ(pixelsDiffering(statusbar1, expected), 0);
     destroy_bitmap(expected);
     tileBackground(TEXTURE_BACKGROUND_FIRST);
+}
+
+// A started game runs its ticks as the timer brings them and draws each
+// backlog's last picture, until Esc: it does not end before, and what the
+// player sees is the snake where it has gone.
+TEST(GameTicks, RunUntilEscWithEachPictureReachingTheScreen)
+{
+    PlayScreen play(32, 0, true, MODE_BASIC, 1);
+    settings.backgroundTexture = 1;
+    tearDownGame();
+    startGame();
+    // The double ticks one timer, the last installed: let that be the logic's.
+    installTimer(incrementTickCounter, speedTable[gameSpeed - 1]);
+    const int startX = snakeHead->x;
+    constexpr int ESC_STEP = 30;
+    std::vector<KeyStep> steps(ESC_STEP + 2);
+    steps[ESC_STEP].down = {KEY_ESC};
+    int movedBy = 0, headShown = -1;
+    watchKeyScript([&](int step) {
+        if (step == ESC_STEP) {
+            movedBy = startX - snakeHead->x;
+            const int x = arenaX + 16 * snakeHead->x + 8, y = arenaY + 16 * snakeHead->y + 8;
+            headShown = getpixel(screen, x, y) == tileColour(arena[snakeHead->x][snakeHead->y].tile);
+        }
+        // Each step of the script lasts until the timer has brought a tick.
+        for (int i = 0; i < 2000 && tickCounter.load() <= 0; ++i)
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+    });
+    startKeyScript(steps);
+    const bool alive = runGameTicks();
+    const int ended = keyScriptStep();
+    stopKeyScript();
+    endGameTimers();
+    EXPECT_TRUE(alive);
+    EXPECT_EQ(ended, ESC_STEP);
+    EXPECT_GT(movedBy, 0);
+    EXPECT_EQ(headShown, 1);
 }
 
 // A game lost with its last life closes with the curtain and its sound, a
