@@ -165,6 +165,7 @@ TEST(ConfigLoad, EachLineAndItsEffect)
         {"[Graphics]\nName = a // b\n", "32", "a", "200", {}},
         {"[Graphics]\nName = a\t// b\n", "32", "a", "200", {}},
         {"[Graphics]\nName = a // b //\n", "32", "a // b", "200", {}},
+        {"[Graphics]\nName = a ///b\n", "32", "a", "200", {}},
         {"[Graphics]\nName = // //\n", "32", "//", "200", {}},
         {"[Graphics]\nName = //\n", "32", "", "200", {}},
         {"[Graphics]\n  // Name = x\n", "32", "player", "200", {}},
@@ -259,6 +260,13 @@ TEST(ConfigRoundTrip, SavedFileReadsBackToTheSameValues)
     for (const auto& v : values)
         EXPECT_EQ(again.getString(v.section, v.entry), v.value) << v.entry;
     EXPECT_TRUE(log.lines().empty());
+    // A file read whole is replaced without a copy kept aside or a word.
+    ASSERT_TRUE(again.save(""));
+    EXPECT_TRUE(log.lines().empty());
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files += entry.path().filename() != "tarnix.cfg";
+    EXPECT_EQ(files, 0u);
 }
 
 // Every name the hall of fame's name entry takes (printable characters 32 to
