@@ -132,6 +132,36 @@ TEST(SwitchInRepaint, LeavesADestroyedBackBufferAlone) {
     EXPECT_TRUE(logHas("Info----> Switch-in detected. Restoring screen bitmap."));
 }
 
+// Back in front, the player sees the back buffer again, every pixel of it.
+TEST(SwitchInRepaint, CopiesTheWholeBackBufferOntoTheScreen) {
+    startAllegroHeadless();
+    TempFolder folder;
+    openTestLog(folder.path());
+    GFX_DRIVER fakeDriver{};
+    fakeDriver.name = "fake";
+    fakeDriver.w = 640;
+    fakeDriver.h = 480;
+    GFX_DRIVER* const realDriver = gfx_driver;
+    BITMAP* const realScreen = screen;
+    gfx_driver = &fakeDriver;
+    screen = create_bitmap_ex(32, 640, 480);
+    clear_to_color(screen, makecol32(200, 0, 200));
+    screenBitmap = create_bitmap_ex(32, 640, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) putpixel(screenBitmap, x, y, makecol32(x % 256, y % 256, (x / 256) * 80 + 1));
+
+    switchInCallback();
+
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) differing += getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
+    EXPECT_EQ(differing, 0);
+    destroy_bitmap(screen);
+    screen = realScreen;
+    gfx_driver = realDriver;
+    destroyScreenBitmap();
+}
+
 TEST(SoundSetUp, WithoutADriverTheGameGoesOnSilentlyAfterTwoWarnings) {
     startAllegroHeadless();
     TempFolder folder;

@@ -37,6 +37,11 @@ protected:
         gfxDriver = GFX_AUTODETECT_FULLSCREEN;
     }
     void TearDown() override {
+        // Whatever the depth, every mode tried is the one screen of 640 x 480
+        // on the card the command line chose, with no virtual screen.
+        for (int card : fakeCard.triedCards) EXPECT_EQ(card, gfxDriver);
+        for (const std::vector<int>& size : fakeCard.triedSizes)
+            EXPECT_EQ(size, (std::vector<int>{640, 480, 0, 0}));
         commandLineBpp = 0;
         windowed = false;
         gfxDriver = GFX_AUTODETECT_FULLSCREEN;
@@ -179,6 +184,11 @@ TEST(TextPalettes, HoldTheirGradients) {
         {&darkYellowPalette, 9, 1, 1, 0},   {&greyPalette, 254, 31, 31, 31},
         {&redPalette, 254, 63, 0, 0},       {&cyanPalette, 5, 0, 1, 1},
         {&cyanPalette, 254, 0, 63, 63},
+        // Each step of a gradient begins one entry after a multiple of four
+        // (or eight): entry 1 is the first of its step, not entry 0.
+        {&yellowPalette, 4, 0, 0, 0},       {&yellowPalette, 8, 1, 1, 0},
+        {&darkYellowPalette, 8, 0, 0, 0},   {&greyPalette, 16, 1, 1, 1},
+        {&redPalette, 4, 0, 0, 0},          {&cyanPalette, 252, 0, 62, 62},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -200,9 +210,11 @@ TEST(DepthFallback, TableOfOrders) {
     } cases[] = {{16, {16, 15, 32, 24}}, {15, {15, 16, 32, 24}}, {24, {24, 32, 16, 15}},
                  {32, {32, 24, 16, 15}}, {12, {12, 12, 12, 12}}};
     for (const auto& c : cases) {
-        int order[4];
+        // The order is four depths long: what lies after it stays as it was.
+        int order[5] = {0, 0, 0, 0, -7};
         depthFallbackOrder(c.first, order);
         for (int i = 0; i < 4; ++i) EXPECT_EQ(order[i], c.order[i]) << c.first;
+        EXPECT_EQ(order[4], -7) << c.first;
     }
 }
 
@@ -262,6 +274,8 @@ TEST_F(GraphicsDataTest, BuiltDatafilesLoadWithTheirPasswords) {
     ASSERT_NE(texturesdat, nullptr);
     ASSERT_NE(fontdat, nullptr);
     EXPECT_NE(screenBitmap, nullptr);
+    EXPECT_TRUE(logHas("Info----> Initialising graphics."));
+    EXPECT_TRUE(logHas("Info----> Graphics driver: "));
     EXPECT_TRUE(logHas("Info----> Loading graphics data."));
     EXPECT_TRUE(logHas("Info----> Loading fonts."));
     EXPECT_TRUE(logHas("Info----> Colour depth: 16"));

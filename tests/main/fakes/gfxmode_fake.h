@@ -9,6 +9,7 @@ struct FakeCard {
     int desktopDepth = 32;
     std::vector<int> triedDepths;  // the colour depth in force at each set_gfx_mode
     std::vector<int> triedCards;
+    std::vector<std::vector<int>> triedSizes;  // width, height, virtual width and height of each
 };
 
 extern FakeCard fakeCard;
