@@ -31,13 +31,16 @@ TEST_F(GameTest, StartValuesOfEveryMode)
         message = 5;
         messagePoints = 9;
         reverseRequested = true;
+        // The first box is 85 cell steps away, and as many more as the game's first roll.
+        srand(1234);
+        const int firstRoll = rand() % 100;
+        srand(1234);
         startGame(c.mode, c.mode == MODE_ULTRABASIC ? 1 : 0, true, c.livesSetting);
         EXPECT_EQ(shields, c.shields) << c.mode;
         EXPECT_EQ(cash, c.cash) << c.mode;
         EXPECT_EQ(extraLives, c.extraLives) << c.mode;
         if (c.boxes) {
-            EXPECT_GE(boxCountdown, 85) << c.mode;
-            EXPECT_LE(boxCountdown, 184) << c.mode;
+            EXPECT_EQ(boxCountdown, 85 + firstRoll) << c.mode;
         } else {
             EXPECT_EQ(boxCountdown, -1) << c.mode;
         }

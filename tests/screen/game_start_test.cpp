@@ -85,6 +85,10 @@ TEST(GameStart, TheFirstPictureReachesTheScreenWithTheStatusLabels)
     endGameTimers();
 
     EXPECT_EQ(pixelsDiffering(screen, screenBitmap), 0);
+    // The arena stands on the game's texture, every pixel of it.
+    EXPECT_EQ(pixelsDiffering(screenBitmap, bmp_bg, arenaX, arenaY, arenaX + 16 * arenaWidth - 1,
+                              arenaY + 16 * arenaHeight - 1),
+              0);
 
     const FONT* f = textFont();
     const int w = playScreenW();
