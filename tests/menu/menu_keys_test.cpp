@@ -98,6 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
         CreditsClose{"the fade waits for both keys to be up",
                      {{}, {{KEY_ENTER}}, {{KEY_ENTER, KEY_ESC}}, {{KEY_ESC}}, {}}, 4}));
 
+// The keys typed while the credits are shown, and the Enter that closes
+// them, are gone when the menu comes back.
+TEST_F(ScriptedScreen, TheCreditsLeaveNoTypedKeyForTheMenu)
+{
+    startKeyScript({{}, {{KEY_A}}, {{}, {typedChar('x')}}, {}, {{KEY_ENTER}}, {}});
+    showCredits();
+    EXPECT_EQ(keyScriptStep(), 5);
+    EXPECT_FALSE(keypressed());
+}
+
 // ---- Key binding ----------------------------------------------------------------
 
 using ReadControlKey = ScriptedScreen;
