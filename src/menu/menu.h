@@ -70,8 +70,9 @@ bool leaveWithSound();
 // The rest between two polls of every menu wait: one millisecond
 // (src/seam/menukeys.cpp; tests replace it to script the key array).
 void menuRest();
-// What comes between two polls of a wait that must not rest (the pause's):
-// nothing. A seam beside `menuRest`, for the same scripts.
+// What comes between two polls of a wait that must not rest (the pause's,
+// and the game's wait for its next tick): nothing. A seam beside
+// `menuRest`, for the same scripts.
 void menuPoll();
 
 // Draws one menu row in the text font: an item with a value has its label
