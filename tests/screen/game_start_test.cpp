@@ -184,6 +184,41 @@ TEST(GameTicks, RunUntilEscWithEachPictureReachingTheScreen)
     EXPECT_EQ(headShown, 1);
 }
 
+// A whole game: it runs until Esc, then the hall of fame takes the keys
+// until Enter, and the menu gets none of them.
+TEST(GameTicks, AGameEndsInTheHallOfFameAndLeavesNoKeyForTheMenu)
+{
+    testsupport::TempDir folder;
+    vemo::platform::fakeExecutablePath(folder.file("tarnix"));
+    vemo::Application::instance().rereadExeFileName();
+    PlayScreen play(32, 1, true, MODE_ULTRABASIC, 1);
+    settings.backgroundTexture = 1;
+    settings.screenshotMode = 0;
+    tearDownGame();
+    constexpr int ESC_STEP = 10;
+    std::vector<KeyStep> steps(ESC_STEP + 5);
+    steps[ESC_STEP].down = {KEY_ESC};
+    steps[ESC_STEP + 2].down = {KEY_ENTER};
+    steps[ESC_STEP + 3].typed = {KEY_X << 8 | 'x'};
+    // The double ticks the last timer a start installs, not the logic's:
+    // each step of the game brings one tick itself.
+    watchKeyScript([](int step) {
+        if (step <= ESC_STEP && tickCounter.load() <= 0)
+            tickCounter = 1;
+    });
+    startKeyScript(steps);
+    playGame();
+    const int ended = keyScriptStep();
+    const bool overrun = keyScriptOverrun();
+    const bool typedLeft = keypressed();
+    stopKeyScript();
+    EXPECT_FALSE(overrun);
+    EXPECT_EQ(ended, ESC_STEP + 3);
+    EXPECT_FALSE(typedLeft);
+    vemo::platform::useRealExecutablePath();
+    vemo::Application::instance().rereadExeFileName();
+}
+
 // A game lost with its last life closes with the curtain and its sound, a
 // game left with Esc without. Either way the game counts in the statistics,
 // the menus' background is tiled again, and texts drawn next stand on the
