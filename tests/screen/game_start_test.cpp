@@ -81,10 +81,22 @@ TEST(GameStart, TheFirstPictureReachesTheScreenWithTheStatusLabels)
     PlayScreen play(32, 0, true, MODE_BASIC, 1);
     settings.backgroundTexture = 1;
     tearDownGame();
+    select_palette(redPalette);   // whatever the menus drew with last
     startGame();
     endGameTimers();
 
     EXPECT_EQ(pixelsDiffering(screen, screenBitmap), 0);
+    // The game's numbers are drawn in the fonts' own colours from the start.
+    BITMAP* drawn = create_bitmap(200, 20);
+    BITMAP* wanted = create_bitmap(200, 20);
+    clear_bitmap(drawn);
+    clear_bitmap(wanted);
+    textout_ex(drawn, textFont(), "0123456789", 0, 0, -1, -1);
+    select_palette(static_cast<RGB*>(fontdat[FONT_PALETTE].dat));
+    textout_ex(wanted, textFont(), "0123456789", 0, 0, -1, -1);
+    EXPECT_EQ(pixelsDiffering(drawn, wanted), 0);
+    destroy_bitmap(drawn);
+    destroy_bitmap(wanted);
     // The arena stands on the game's texture, every pixel of it.
     EXPECT_EQ(pixelsDiffering(screenBitmap, bmp_bg, arenaX, arenaY, arenaX + 16 * arenaWidth - 1,
                               arenaY + 16 * arenaHeight - 1),
