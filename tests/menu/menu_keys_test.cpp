@@ -98,14 +98,27 @@ INSTANTIATE_TEST_SUITE_P(
         CreditsClose{"the fade waits for both keys to be up",
                      {{}, {{KEY_ENTER}}, {{KEY_ENTER, KEY_ESC}}, {{KEY_ESC}}, {}}, 4}));
 
-// The keys typed while the credits are shown, and the Enter that closes
-// them, are gone when the menu comes back.
+// While the credits wait for their key the player sees their whole picture;
+// the keys typed meanwhile, and the Enter that closes them, are gone when
+// the menu comes back.
 TEST_F(ScriptedScreen, TheCreditsLeaveNoTypedKeyForTheMenu)
 {
+    drawCredits();
+    BITMAP* credits = create_bitmap(screenBitmap->w, screenBitmap->h);
+    blit(screenBitmap, credits, 0, 0, 0, 0, credits->w, credits->h);
+    clear_bitmap(screenBitmap);
+    clear_bitmap(screen);
+    int differsWhileShown = -1;
+    watchKeyScript([&differsWhileShown, credits](int step) {
+        if (step == 1)
+            differsWhileShown = pixelsDiffering(screen, credits);
+    });
     startKeyScript({{}, {{KEY_A}}, {{}, {typedChar('x')}}, {}, {{KEY_ENTER}}, {}});
     showCredits();
     EXPECT_EQ(keyScriptStep(), 5);
     EXPECT_FALSE(keypressed());
+    EXPECT_EQ(differsWhileShown, 0);
+    destroy_bitmap(credits);
 }
 
 // ---- Key binding ----------------------------------------------------------------
