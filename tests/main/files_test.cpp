@@ -24,6 +24,7 @@
 #include "main/sound.h"
 #include "main/test_support.h"
 #include "packedfile.h"
+#include "screen/pixels.h"
 #include "save_failures.h"
 
 using namespace entrytest;
@@ -152,10 +153,7 @@ TEST(SwitchInRepaint, CopiesTheWholeBackBufferOntoTheScreen) {
 
     switchInCallback();
 
-    int differing = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) differing += getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(pixelsDiffering(screen, screenBitmap), 0);
     destroy_bitmap(screen);
     screen = realScreen;
     gfx_driver = realDriver;

@@ -169,11 +169,7 @@ TEST_P(PauseWaits, EndWhenAFreshPEscOrEnterIsReleased)
     EXPECT_EQ(soundsAtStep, std::vector<std::size_t>(c.steps.size() - 1, 1u));
     EXPECT_EQ(playedSounds, (std::vector<std::pair<int, int>>{{SFX_SELECT, 128}, {SFX_SELECT, 128}}));
     // The marks are gone: the screen is the back buffer again.
-    int differs = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x)
-            differs += getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
-    EXPECT_EQ(differs, 0);
+    EXPECT_EQ(pixelsDiffering(screen, screenBitmap), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -281,11 +277,7 @@ TEST_P(Curtain, ClosesOverTheWholeArenaAndKeepsTheBorderRing)
     EXPECT_EQ(ringTouched, 0);
     EXPECT_GT(text, 0);
     // The screen shows the inner part of the largest arena as the back buffer.
-    int differs = 0;
-    for (int y = 32; y < 448; ++y)
-        for (int x = 16; x < 624; ++x)
-            differs += getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
-    EXPECT_EQ(differs, 0);
+    EXPECT_EQ(pixelsDiffering(screen, screenBitmap, 16, 32, 623, 447), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Arenas, Curtain,
