@@ -33,4 +33,6 @@ MIDI* loadMidiFile(const char* name);
 void destroyMidiFile(MIDI* midi);
 void playMidiFile(MIDI* midi);   // without loop
 void stopMidiPlayer();
+void pauseMidiPlayer();
+void resumeMidiPlayer();
 bool midiPlayerStopped();         // midi_pos < 0

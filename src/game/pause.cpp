@@ -63,7 +63,7 @@ void showPauseScreen()
     showMessage(MSG_PAUSE);
     playSound(SFX_SELECT, PAN_CENTRE);
     if (musicAudible())
-        midi_pause();
+        pauseMidiPlayer();
     updateStatusLine();
     drawStatusLine();
     copyWholeScreen();
@@ -86,7 +86,7 @@ void pauseGame()
 
     playSound(SFX_SELECT, PAN_CENTRE);
     if (musicAudible())
-        midi_resume();
+        resumeMidiPlayer();
     blit(screenBitmap, screen, 0, 0, 0, 0, screenBitmap->w, screenBitmap->h);
 }
 

@@ -12,4 +12,8 @@ void playMidiFile(MIDI* midi) { play_midi(midi, 0); }
 
 void stopMidiPlayer() { stop_midi(); }
 
+void pauseMidiPlayer() { midi_pause(); }
+
+void resumeMidiPlayer() { midi_resume(); }
+
 bool midiPlayerStopped() { return midi_pos < 0; }

@@ -5,6 +5,7 @@
 #include "fakes/sound_fake.h"
 #include "fakes/timers_fake.h"
 #include "menu/fakes/keyscript.h"
+#include "music/fakes/midi_fake.h"
 #include "pixels.h"
 #include "playscreen.h"
 
@@ -14,6 +15,9 @@
 #include "game/records.h"
 #include "main/datafiles.h"
 #include "main/graphics.h"
+#include "main/settings.h"
+#include "main/sound.h"
+#include "music.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +185,44 @@ INSTANTIATE_TEST_SUITE_P(
         PauseWaitCase{"other keys do nothing", {{}, {{KEY_SPACE}}, {{KEY_UP, KEY_F8}}, {}, {{KEY_ESC}}, {}}},
         PauseWaitCase{"every key must be up", {{}, {{KEY_ESC}}, {{KEY_ESC, KEY_ENTER}}, {{KEY_ENTER, KEY_P}}, {{KEY_P}}, {}}}),
     [](const ::testing::TestParamInfo<PauseWaitCase> &info) { return "case" + std::to_string(info.index); });
+
+// The tune rests from the moment the pause shows until it closes, and only
+// where there is music to hear.
+TEST(PauseScreen, TheTuneRestsWhileThePauseLasts)
+{
+    const struct {
+        const char *name;
+        bool installed;
+        int volume;
+        bool rests;
+    } cases[] = {
+        {"music playing", true, 100, true},
+        {"volume 0", true, 0, false},
+        {"no MIDI driver", false, 100, false},
+    };
+    const int savedVolume = settings.midiVolume;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScreen play(32, 0, true, MODE_BASIC, 1);
+        midiInstalled = c.installed;
+        midiFilesFound = true;
+        settings.midiVolume = c.volume;
+        fakeMidi.reset();
+        std::vector<std::pair<int, int>> duringWait;
+        watchKeyScript([&duringWait](int) { duringWait.emplace_back(fakeMidi.pauses, fakeMidi.resumes); });
+        startKeyScript({{}, {{KEY_ESC}}, {}});
+        pauseGame();
+        stopKeyScript();
+        const int rests = c.rests ? 1 : 0;
+        EXPECT_EQ(duringWait, (std::vector<std::pair<int, int>>(2, {rests, 0})));
+        EXPECT_EQ(fakeMidi.pauses, rests);
+        EXPECT_EQ(fakeMidi.resumes, rests);
+    }
+    midiInstalled = false;
+    midiFilesFound = false;
+    settings.midiVolume = savedVolume;
+    fakeMidi.reset();
+}
 
 TEST(PauseScreen, CopesWithoutASnake)
 {

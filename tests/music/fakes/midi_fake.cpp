@@ -43,4 +43,8 @@ void playMidiFile(MIDI* midi) {
 
 void stopMidiPlayer() { ++fakeMidi.stops; }
 
+void pauseMidiPlayer() { ++fakeMidi.pauses; }
+
+void resumeMidiPlayer() { ++fakeMidi.resumes; }
+
 bool midiPlayerStopped() { return fakeMidi.stopped; }

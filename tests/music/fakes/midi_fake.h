@@ -14,6 +14,8 @@ struct FakeMidiPlayer {
     std::vector<std::string> played;   // names, in play order
     std::vector<std::string> destroyed;
     int stops = 0;
+    int pauses = 0;
+    int resumes = 0;
     bool stopped = false;              // what midi_pos < 0 reports
     int alive = 0;                     // tunes loaded and not yet destroyed
 
