@@ -3,6 +3,7 @@
 #include "game/loop.h"
 
 #include "menu/fakes/keyscript.h"
+#include "music/fakes/midi_fake.h"
 #include "pixels.h"
 #include "playscreen.h"
 #include "fakes/sound_fake.h"
@@ -16,6 +17,7 @@
 #include "main/graphics.h"
 #include "main/settings.h"
 #include "main/sound.h"
+#include "music.h"
 #include "stats.h"
 #include "text.h"
 #include "tempdir.h"
@@ -227,6 +229,80 @@ TEST(GameTicks, AGameEndsInTheHallOfFameAndLeavesNoKeyForTheMenu)
     EXPECT_FALSE(overrun);
     EXPECT_EQ(ended, ESC_STEP + 3);
     EXPECT_FALSE(typedLeft);
+    vemo::platform::useRealExecutablePath();
+    vemo::Application::instance().rereadExeFileName();
+}
+
+// A game with music plays a tune from its start, the next when one ends,
+// and puts every tune away when it ends: one tune at a time, or a preloaded
+// window of them. At volume 0 it touches none. The hall of fame after the
+// game plays none of its own.
+TEST(GameTicks, AGamesTunesPlayOneAfterAnotherAndAreAllPutAway)
+{
+    using Names = std::vector<std::string>;
+    const struct {
+        const char* name;
+        int volume, preload;
+        Names loadedAtStart, played, destroyed;
+        int stops;
+    } cases[] = {
+        // One stop for the tune that ended, one for the tune the game ended in.
+        {"one at a time", 100, 0, {}, {"a.mid", "b.mid"}, {"a.mid", "b.mid"}, 2},
+        {"two preloaded", 100, 2, {"a.mid", "b.mid"}, {"b.mid", "a.mid"}, {"b.mid", "a.mid"}, 2},
+        {"volume 0", 0, 2, {}, {}, {}, 0},
+    };
+    testsupport::TempDir folder;
+    vemo::platform::fakeExecutablePath(folder.file("tarnix"));
+    vemo::Application::instance().rereadExeFileName();
+    const int savedVolume = settings.midiVolume, savedPreload = settings.preloadMidis;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayScreen play(32, 1, true, MODE_ULTRABASIC, 1);
+        settings.backgroundTexture = 1;
+        settings.screenshotMode = 0;
+        settings.midiVolume = c.volume;
+        settings.preloadMidis = c.preload;
+        midiInstalled = true;
+        midiFilesFound = true;
+        midiFileNames = {"a.mid", "b.mid", "c.mid"};
+        nextMidiFile = 0;
+        fakeMidi.reset();
+        tearDownGame();
+        srand(1);
+        constexpr int END_STEP = 4, ESC_STEP = 8;
+        std::vector<KeyStep> steps(ESC_STEP + 5);
+        steps[ESC_STEP].down = {KEY_ESC};
+        steps[ESC_STEP + 2].down = {KEY_ENTER};
+        Names loadedAtStart, playedBeforeEnd;
+        watchKeyScript([&](int step) {
+            if (step == 1)
+                loadedAtStart = fakeMidi.loaded;
+            if (step == END_STEP) {
+                playedBeforeEnd = fakeMidi.played;
+                fakeMidi.stopped = true;
+            }
+            if (step <= ESC_STEP && tickCounter.load() <= 0)
+                tickCounter = 1;
+        });
+        startKeyScript(steps);
+        playGame();
+        stopKeyScript();
+        if (c.preload)
+            EXPECT_EQ(loadedAtStart, c.loadedAtStart);
+        EXPECT_EQ(playedBeforeEnd, Names(c.played.begin(), c.played.begin() + (c.played.empty() ? 0 : 1)));
+        EXPECT_EQ(fakeMidi.played, c.played);
+        EXPECT_EQ(fakeMidi.destroyed, c.destroyed);
+        EXPECT_EQ(fakeMidi.alive, 0);
+        EXPECT_EQ(fakeMidi.stops, c.stops);
+        for (MIDI* m : midis)
+            EXPECT_EQ(m, nullptr);
+    }
+    midiInstalled = false;
+    midiFilesFound = false;
+    midiFileNames.clear();
+    settings.midiVolume = savedVolume;
+    settings.preloadMidis = savedPreload;
+    fakeMidi.reset();
     vemo::platform::useRealExecutablePath();
     vemo::Application::instance().rereadExeFileName();
 }
