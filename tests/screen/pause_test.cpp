@@ -27,14 +27,15 @@
 
 namespace {
 
-// A short snake: head, neck and one more segment, in the middle row.
+// A short snake: head, neck and one more segment to its right, in the
+// middle of the arena unless the head's cell is given.
 class SnakeOnArena {
 public:
-    SnakeOnArena()
+    SnakeOnArena() : SnakeOnArena(arenaWidth / 2, arenaHeight / 2) {}
+    SnakeOnArena(int x, int y)
     {
-        int y = arenaHeight / 2;
         for (int i = 0; i < 3; ++i) {
-            segs[i] = Segment{arenaWidth / 2 + i, y, 0, 0, nullptr, nullptr};
+            segs[i] = Segment{x + i, y, 0, 0, nullptr, nullptr};
             if (i > 0) {
                 segs[i - 1].next = &segs[i];
                 segs[i].prev = &segs[i - 1];
@@ -59,6 +60,9 @@ struct MarkCase {
     const char *name;
     int headTile, neckTile;
     bool headMarked, neckMarked;
+    // In the top row and the rightmost columns of an arena without borders,
+    // where the columns lie beyond the arena's height.
+    bool inTheTopRightCorner = false;
 };
 
 TEST(PauseScreen, DarkensHeadAndNeckOnTheScreenOnly)
@@ -68,11 +72,13 @@ TEST(PauseScreen, DarkensHeadAndNeckOnTheScreenOnly)
         {"a head without a sprite", TILE_NONE, 167, false, true},
         {"a neck without a sprite", 119, TILE_NONE, true, false},
         {"tiles beyond the datafile", TILE_COUNT, 100000, false, false},
+        {"in the top right corner", 119, 167, true, true, true},
     };
     for (const MarkCase &c : cases) {
         SCOPED_TRACE(c.name);
-        PlayScreen play(32, 0, true, MODE_DELUXE, 1);
-        SnakeOnArena snake;
+        PlayScreen play(32, 0, !c.inTheTopRightCorner, MODE_DELUXE, 1);
+        const bool corner = c.inTheTopRightCorner;
+        SnakeOnArena snake(corner ? arenaWidth - 3 : arenaWidth / 2, corner ? 0 : arenaHeight / 2);
         const Segment &head = snake.segs[0], &neck = snake.segs[1], &tail = snake.segs[2];
         arena[head.x][head.y].tile = c.headTile;
         arena[neck.x][neck.y].tile = c.neckTile;
