@@ -292,10 +292,21 @@ TEST_P(Curtain, ClosesOverTheWholeArenaAndKeepsTheBorderRing)
     timerCalls.clear();
     playedSounds.clear();
     ticksPerWakeUp = c.ticksPerWakeUp;
+    ticksDelivered = 0;
     gameTimersInstalled = false;
 
     gameOverAnimation();
     ticksPerWakeUp = 1;
+
+    // One tick for each pixel of depth from the start to 8 times the
+    // arena's width less 16, in whole bursts: the curtain runs on a while
+    // after the arena is covered. A burst that comes before the curtain
+    // resets the counter is lost to it.
+    const int depths = 8 * arenaWidth - 16 - (c.borders ? 16 : 0) + 1;
+    const int burst = c.ticksPerWakeUp;
+    const int ticks = (depths + burst - 1) / burst * burst;
+    const int delivered = ticksDelivered - tickCounter.load();
+    EXPECT_TRUE(delivered == ticks || delivered == ticks + burst) << delivered << " ticks for " << ticks;
 
     ASSERT_EQ(timerCalls.size(), 2u);
     EXPECT_TRUE(timerCalls[0].install);

@@ -9,6 +9,7 @@
 std::vector<TimerCall> timerCalls;
 void (*timerCallSeen)(const TimerCall& call) = nullptr;
 int ticksPerWakeUp = 1;
+int ticksDelivered = 0;
 
 namespace {
 
@@ -42,8 +43,10 @@ int installTimer(void (*callback)(), long period)
                 // A burst comes whole and only once the last one was taken,
                 // so each step of a fade or the curtain sees exactly `burst`
                 // ticks, however the two threads happen to run.
-                if (tickCounter.load() <= 0)
+                if (tickCounter.load() <= 0) {
+                    ticksDelivered += burst;
                     tickCounter += burst;
+                }
             } else {
                 for (int i = 0; i < burst; ++i)
                     callback();
