@@ -59,26 +59,6 @@ int installAllegroOrHeadless() {
     return install_allegro(SYSTEM_NONE, &errno, atexit);
 }
 
-// The names the library tries for its allegro.cfg as it starts, in its
-// order: beside the game, in the ALLEGRO variable's folder (each also as an
-// object of a datafile when the folder is one), in the home folder, as a
-// hidden rc file there. Each is cut where the library's buffer cuts it.
-std::vector<std::string> libraryConfigNames() {
-    std::vector<std::string> names;
-    const auto inFolder = [&names](const std::string& dir) {
-        names.push_back(dir + "allegro.cfg");
-        if (dir.find('#') != std::string::npos) names.push_back(dir + "allegro_cfg");
-    };
-    inFolder(vemo::getPath(vemo::Application::instance().getExeFileName()));
-    if (const std::optional<std::string> allegro = vemo::platform::environmentValue("ALLEGRO"))
-        inFolder(asFolder(allegro->substr(0, 1022)));
-    if (const std::optional<std::string> home = vemo::platform::environmentValue("HOME")) {
-        names.push_back(inHome(*home, "allegro.cfg"));
-        names.push_back(rcInHome(*home, "allegro.cfg"));
-    }
-    return names;
-}
-
 // What the library would meet looking for allegro.cfg that would hold its
 // start for ever (a FIFO) or kill it: a name is only looked at, but the way
 // to a datafile object is opened. None when there is none.
@@ -137,6 +117,22 @@ int fail(const std::string& text, bool logIt) {
 }
 
 }  // namespace
+
+std::vector<std::string> libraryConfigNames() {
+    std::vector<std::string> names;
+    const auto inFolder = [&names](const std::string& dir) {
+        names.push_back((dir + "allegro.cfg").substr(0, SEARCH_NAME_BYTES));
+        if (dir.find('#') != std::string::npos) names.push_back((dir + "allegro_cfg").substr(0, SEARCH_NAME_BYTES));
+    };
+    inFolder(vemo::getPath(vemo::Application::instance().getExeFileName()));
+    if (const std::optional<std::string> allegro = vemo::platform::environmentValue("ALLEGRO"))
+        inFolder(asFolder(allegro->substr(0, SEARCH_NAME_BYTES - 1)));
+    if (const std::optional<std::string> home = vemo::platform::environmentValue("HOME")) {
+        names.push_back(inHome(*home, "allegro.cfg"));
+        names.push_back(rcInHome(*home, "allegro.cfg"));
+    }
+    return names;
+}
 
 void initSubsystems() {
     vemo::logInfo("Initialising keyboard.");

@@ -24,6 +24,11 @@ inline std::string firstWord(const std::string& name) {
     return name.substr(from, name.find('.', from) - from);
 }
 
+// The library joins a folder and a file name of its own search in 1,024
+// bytes: it keeps 1,022 bytes of a folder it is given, room for the slash
+// it may add, and cuts the joined name at 1,023.
+constexpr std::size_t SEARCH_NAME_BYTES = 1023;
+
 // The library's Unix system driver builds its names in the home folder in
 // 256 bytes, and cuts them there.
 constexpr std::size_t HOME_NAME_BYTES = 255;

@@ -1,6 +1,7 @@
 // Screenshot numbering and writing, the sound-effect lookup and the sound
-// set-up text, the search for a patch set that is no regular file, and the
-// packfile password after a failed datafile load.
+// set-up text, the search for a patch set that is no regular file, the
+// names the library tries for its allegro.cfg, and the packfile password
+// after a failed datafile load.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "file.h"
+#include "main/entry.h"
 #include "main/graphics.h"
 #include "main/screenshot.h"
 #include "main/settings.h"
@@ -481,4 +483,72 @@ TEST(SoundSetUp, ALongHomeIsCutWhereTheLibraryCutsIt) {
               0);
     override_config_file(nullptr);
     if (saved) setenv("HOME", savedHome.c_str(), 1);
+}
+
+// The first of the names the game checks before the library starts that is
+// a file is the allegro.cfg the library's own search reads: G is the game's
+// folder, A the ALLEGRO variable's, H the home folder. L is a folder named
+// in exactly as many bytes as the library copies of ALLEGRO, and M one
+// whose name with "/allegro.cfg" runs past what the library holds of a name.
+TEST(StartUp, TheAllegroCfgChecksNameWhatTheLibraryReads) {
+    startAllegroHeadless();
+    struct Case {
+        const char* what;
+        std::vector<const char*> files;
+        const char* allegro = "A";  // null for none
+    };
+    const Case cases[] = {
+        {"none anywhere", {}},
+        {"beside the game", {"G/allegro.cfg", "A/allegro.cfg", "H/allegro.cfg"}},
+        {"in ALLEGRO's folder", {"A/allegro.cfg", "H/allegro.cfg"}},
+        {"in ALLEGRO's folder named with its slash", {"A/allegro.cfg"}, "A/"},
+        {"in the home folder", {"H/allegro.cfg", "H/.allegrorc"}},
+        {"as the home folder's rc file", {"H/.allegrorc"}},
+        {"ALLEGRO not set", {"A/allegro.cfg", "H/.allegrorc"}, nullptr},
+        {"ALLEGRO cut where the library cuts it", {"L/allegro.cfg"}, "L/more"},
+        {"ALLEGRO's allegro.cfg cut where the library cuts it", {"M/allegro.cfg", "M/allegro.c"}, "M"},
+    };
+    SearchVariables variables;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFolder game;
+        SystemDriverAsOnX driver;
+        TempFolder home, allegro, current;
+        const auto folderOfLength = [&allegro](std::size_t length) {
+            std::string dir = allegro.path();
+            while (dir.size() < length) dir += "/" + std::string(std::min<std::size_t>(100, length - dir.size() - 1), 'd');
+            return dir;
+        };
+        const std::string gameDir = vemo::getPath(GameFolder::path("tarnix"));
+        auto place = [&](std::string p) {
+            for (const auto& [key, dir] :
+                 {std::pair<std::string, std::string>{"G", gameDir.substr(0, gameDir.size() - 1)}, {"H", home.path()},
+                  {"A", allegro.path()}, {"L", folderOfLength(1022)}, {"M", folderOfLength(1013)}})
+                if (p.compare(0, 1, key) == 0) return dir + p.substr(1);
+            return p;
+        };
+        for (const char* f : c.files) {
+            const std::string path = place(f);
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            writeText(path, "[system]\n");
+        }
+        setenv("HOME", home.path().c_str(), 1);
+        if (c.allegro) setenv("ALLEGRO", place(c.allegro).c_str(), 1);
+        else unsetenv("ALLEGRO");
+        EXPECT_EQ(savetest::runChild({false, -1, 10},
+                                     [&] {
+                                         if (chdir(current.path().c_str()) != 0) return 2;
+                                         char library[1024] = "";
+                                         if (find_allegro_resource(library, "allegro.cfg", nullptr, nullptr, nullptr,
+                                                                   nullptr, nullptr, sizeof library) != 0)
+                                             library[0] = 0;
+                                         std::string ours;
+                                         for (const std::string& name : libraryConfigNames())
+                                             if (ours.empty() && std::filesystem::is_regular_file(name)) ours = name;
+                                         if (ours == library) return 0;
+                                         std::fprintf(stderr, "ours '%s', the library's '%s'\n", ours.c_str(), library);
+                                         return 1;
+                                     }),
+                  0);
+    }
 }
