@@ -67,11 +67,12 @@ struct Step {
     int attributes = FA_RDONLY | FA_ARCH;
 };
 
-// The steps in turn, up to the first look that ends the search.
+// The steps in turn, up to the first look that ends the search. The library
+// builds each name in a buffer of its own size and looks at what fits.
 Look lookInTurn(PatchSet& set, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         if (!step.tried) continue;
-        const Look result = look(set, step.place, step.attributes);
+        const Look result = look(set, step.place.substr(0, SEARCH_NAME_BYTES), step.attributes);
         if (result != Look::NotThere) return result;
     }
     return Look::NotThere;
@@ -168,7 +169,8 @@ PatchSet searchPatchSet() {
         if (inFolder(set, dir, name) != Look::NotThere) return set;
         for (const char* variable : {"ALLEGRO", "ULTRADIR"}) {
             const std::optional<std::string> value = vemo::platform::environmentValue(variable);
-            if (value && inFolder(set, asFolder(*value), name) != Look::NotThere) return set;
+            if (value && inFolder(set, asFolder(value->substr(0, SEARCH_NAME_BYTES - 1)), name) != Look::NotThere)
+                return set;
         }
         if (system_driver && system_driver->find_resource) inSystemFolders(set, name);
     }

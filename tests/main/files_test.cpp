@@ -318,6 +318,14 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
         {"HOME set but empty", "pf.cfg", {{"C/pf.cfg", Text}}, ""},
         {"HOME not set", "pf.cfg", {{"H/pf.cfg", Text}}, nullptr},
         {"ALLEGRO set but empty", nullptr, {{"A/default.cfg", Text}}, "H", ""},
+        // L is a folder named in as many bytes as the library copies of a
+        // variable, M and N folders that leave room for nine bytes of a name.
+        {"ALLEGRO cut where the library cuts it", nullptr, {{"L/more/default.cfg", Text}}, "H", "L/more"},
+        {"ALLEGRO cut before the slash the library adds", nullptr, {{"Lx", Text}}, "H", "Lx"},
+        {"a name in ALLEGRO's folder cut where the library cuts it", nullptr,
+         {{"M/patches.", Text}, {"M/default.cfg", Text}}, "H", "M"},
+        {"a name in ULTRADIR's folder cut where the library cuts it", nullptr,
+         {{"N/patches.", Text}, {"N/default.cfg", Text}}, "H", ""},
     };
     SearchVariables variables;
     for (const Case& c : cases) {
@@ -325,11 +333,18 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
         GameFolder game;
         SystemDriverAsOnX driver;
         TempFolder home, allegro, ultra, current;
+        const auto folderOfLength = [](std::string dir, std::size_t length) {
+            while (dir.size() < length) dir += "/" + std::string(std::min<std::size_t>(100, length - dir.size() - 1), 'd');
+            return dir;
+        };
         const std::string gameDir = vemo::getPath(GameFolder::path("tarnix"));
         auto place = [&](std::string p) {
             for (const auto& [key, dir] :
                  {std::pair<std::string, std::string>{"G/", gameDir}, {"H/", home.path() + "/"},
-                  {"A/", allegro.path() + "/"}, {"U/", ultra.path() + "/"}, {"C/", current.path() + "/"}})
+                  {"A/", allegro.path() + "/"}, {"U/", ultra.path() + "/"}, {"C/", current.path() + "/"},
+                  {"L/", folderOfLength(allegro.path(), 1022) + "/"},
+                  {"Lx", folderOfLength(allegro.path(), 1022) + "x"}, {"M/", folderOfLength(allegro.path(), 1014) + "/"},
+                  {"N/", folderOfLength(ultra.path(), 1014) + "/"}})
                 if (p.compare(0, 2, key) == 0) return dir + p.substr(2);
             return p;
         };
@@ -342,8 +357,10 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
         }
         if (c.home) setenv("HOME", c.home[0] ? home.path().c_str() : "", 1);
         else unsetenv("HOME");
-        setenv("ALLEGRO", c.allegro[0] ? allegro.path().c_str() : "", 1);
-        setenv("ULTRADIR", ultra.path().c_str(), 1);
+        const std::string allegroValue = c.allegro[0] ? place(c.allegro + std::string("/")) : "/";
+        setenv("ALLEGRO", allegroValue.substr(0, allegroValue.size() - 1).c_str(), 1);
+        const bool longUltra = !c.files.empty() && c.files[0].path[0] == 'N';
+        setenv("ULTRADIR", longUltra ? place("N/").c_str() : ultra.path().c_str(), 1);
         const std::string config = c.setting ? "[sound]\npatches = " + place(c.setting) + "\n" : "[sound]\n";
         override_config_data(config.c_str(), int(config.size()));
         const std::string setting = c.setting ? place(c.setting) : "";
@@ -358,8 +375,8 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
                                          const PatchSet set = searchPatchSet();
                                          const std::string& ours = set.found;
                                          if (ours == library && !set.unusable) return 0;
-                                         std::fprintf(stderr, "ours '%s', the library's '%s'\n", ours.c_str(),
-                                                      library);
+                                         std::fprintf(stderr, "ours '%s', the library's '%s', stopped at '%s'\n",
+                                                      ours.c_str(), library, set.unusable.file.c_str());
                                          return 1;
                                      }),
                   0);
