@@ -523,6 +523,7 @@ TEST(StartUp, TheAllegroCfgChecksNameWhatTheLibraryReads) {
         {"as the home folder's rc file", {"H/.allegrorc"}},
         {"ALLEGRO not set", {"A/allegro.cfg", "H/.allegrorc"}, nullptr},
         {"ALLEGRO cut where the library cuts it", {"L/allegro.cfg"}, "L/more"},
+        {"ALLEGRO cut before the slash the library adds", {"Lx"}, "Lx"},
         {"ALLEGRO's allegro.cfg cut where the library cuts it", {"M/allegro.cfg", "M/allegro.c"}, "M"},
     };
     SearchVariables variables;
@@ -540,8 +541,9 @@ TEST(StartUp, TheAllegroCfgChecksNameWhatTheLibraryReads) {
         auto place = [&](std::string p) {
             for (const auto& [key, dir] :
                  {std::pair<std::string, std::string>{"G", gameDir.substr(0, gameDir.size() - 1)}, {"H", home.path()},
-                  {"A", allegro.path()}, {"L", folderOfLength(1022)}, {"M", folderOfLength(1013)}})
-                if (p.compare(0, 1, key) == 0) return dir + p.substr(1);
+                  {"A", allegro.path()}, {"Lx", folderOfLength(1022) + "x"}, {"L", folderOfLength(1022)},
+                  {"M", folderOfLength(1013)}})
+                if (p.compare(0, key.size(), key) == 0) return dir + p.substr(key.size());
             return p;
         };
         for (const char* f : c.files) {
