@@ -9,6 +9,7 @@
 #include "pixels.h"
 #include "playscreen.h"
 
+#include "game/input.h"
 #include "game/items.h"
 #include "game/layout.h"
 #include "game/loop.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -228,6 +230,37 @@ TEST(PauseScreen, TheTuneRestsWhileThePauseLasts)
     midiFilesFound = false;
     settings.midiVolume = savedVolume;
     fakeMidi.reset();
+}
+
+// P in a game takes the game's timers away for as long as the pause lasts,
+// so that no tick, second or survival point piles up behind it, and puts
+// every one of them back after.
+TEST(PauseScreen, TheGameStandsStillWhileThePauseLasts)
+{
+    PlayScreen play(32, 0, true, MODE_DELUXE, 1);
+    timerCalls.clear();
+    installGameTimers();
+    const auto running = [] {
+        std::set<void (*)()> timers;
+        for (const TimerCall &call : timerCalls) {
+            if (call.install)
+                timers.insert(call.callback);
+            else
+                timers.erase(call.callback);
+        }
+        return timers;
+    };
+    const std::set<void (*)()> game = running();
+    ASSERT_FALSE(game.empty());
+    std::vector<std::size_t> runningDuringPause;
+    watchKeyScript([&](int) { runningDuringPause.push_back(running().size()); });
+    startKeyScript({{{KEY_P}}, {{KEY_P}}, {}, {{KEY_ESC}}, {}});
+    handleInput();
+    const std::set<void (*)()> after = running();
+    stopKeyScript();
+    endGameTimers();
+    EXPECT_EQ(runningDuringPause, std::vector<std::size_t>(4, 0u));
+    EXPECT_EQ(after, game);
 }
 
 TEST(PauseScreen, CopesWithoutASnake)
