@@ -1,5 +1,6 @@
 // The play screen's sub-bitmaps and background, laid out from the text font.
 #include "game/layout.h"
+#include "game/modes.h"
 #include "game/statusline.h"
 
 #include "headless.h"
@@ -139,3 +140,23 @@ INSTANTIATE_TEST_SUITE_P(Depths, Layout, ::testing::Values(16, 32),
                          });
 
 } // namespace
+
+// The game's set-up at program start gives both the game's state (the modes
+// for the menus, the first settings) and the strips of the play screen.
+TEST(GameSetUp, GivesTheModesTheSettingsAndTheStrips)
+{
+    startHeadlessAllegro();
+    FakeMedia media(32);
+    screenBitmap = create_bitmap(640, 480);
+    destroyGameModes();
+    lives = 3;
+    initGame();
+    EXPECT_NE(gameModes, nullptr);
+    EXPECT_EQ(gameMode, gameModes);
+    EXPECT_EQ(lives, 1);
+    EXPECT_NE(statusbar1, nullptr);
+    EXPECT_NE(lifebar, nullptr);
+    destroyGameGraphics();
+    destroy_bitmap(screenBitmap);
+    screenBitmap = nullptr;
+}
