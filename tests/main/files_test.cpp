@@ -293,6 +293,8 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
         {"a folder where an index would be is passed over", nullptr,
          {{"G/default.cfg", Folder}, {"G/patches.dat", Folder}, {"A/default.cfg", Text}}},
         {"the ULTRADIR folder", nullptr, {{"U/default.cfg", Text}}},
+        {"a name the library tries only inside a datafile is passed over", nullptr,
+         {{"G/default_cfg", Text}, {"A/default.cfg", Text}}},
         {"patches.dat in the home folder", nullptr, {{"H/patches.dat", Datafile, {"default_cfg"}}}},
         {"only the first patches.dat of the system's folders is looked into", nullptr,
          {{"H/patches.dat", Datafile, {"other"}}}},
