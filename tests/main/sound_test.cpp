@@ -1,10 +1,12 @@
 // The sound set-up against drivers of the test's own, handed to the game
-// library as the only ones it may pick: which drivers the game ends up with
-// when one fails, the volumes and the stereo setting the library is given,
+// library as the only ones it may pick: which MIDI driver is asked for,
+// which drivers the game ends up with when one fails, the volumes and the stereo setting the library is given,
 // and what a sound effect hands to the mixer.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
+
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -35,8 +37,10 @@ struct FakeDrivers {
 
     static inline DIGI_DRIVER digi{};
     static inline MIDI_DRIVER midi{};
+    // Under the synthesiser's id, taken only when asked for by name.
+    static inline MIDI_DRIVER synthesiser{};
     static inline _DRIVER_INFO digiList[2] = {};
-    static inline _DRIVER_INFO midiList[2] = {};
+    static inline _DRIVER_INFO midiList[3] = {};
 
     static int digiDetect(int) { return TRUE; }
     static int digiInit(int, int voices) {
@@ -46,6 +50,12 @@ struct FakeDrivers {
         }
         digi.voices = voices;
         return 0;
+    }
+    static inline bool synthesiserFails = false;
+    static int synthesiserInit(int input, int voices) {
+        if (!synthesiserFails) return midiInit(input, voices);
+        std::strcpy(allegro_error, "no patches for the fake synthesiser");
+        return -1;
     }
     static int midiDetect(int) { return TRUE; }
     static int midiInit(int, int voices) {
@@ -95,8 +105,16 @@ struct FakeDrivers {
         midi.detect = midiDetect;
         midi.init = midiInit;
         midi.exit = none;
+        synthesiser = midi;
+        synthesiser.id = MIDI_DIGMID;
+        synthesiser.ascii_name = synthesiser.name = synthesiser.desc = "Test synthesiser";
+        // The synthesiser's voices are the digital driver's: it asks for none of its own.
+        synthesiser.max_voices = 0xFFFF;
+        synthesiser.def_voices = 0;
+        synthesiser.init = synthesiserInit;
         digiList[0] = {digi.id, &digi, TRUE};
         midiList[0] = {midi.id, &midi, TRUE};
+        midiList[1] = {synthesiser.id, &synthesiser, FALSE};
         system_driver->digi_drivers = digiDrivers;
         system_driver->midi_drivers = midiDrivers;
         digiStarts = 0;
@@ -198,6 +216,68 @@ TEST_F(SoundSetUpTest, AFailureThatNamesMidiCostsTheMusicOnly) {
         EXPECT_EQ(sfxdat, nullptr);
         remove_sound();
     }
+}
+
+// The synthesiser is asked for where a patch set is at hand (the player's
+// "patches", or patches.dat beside the game), and no MIDI at all where the
+// patch set it would open is no regular file. A MIDI card the player names
+// in allegro.cfg wins over both, unless it is the synthesiser itself.
+TEST_F(SoundSetUpTest, TheSynthesiserPlaysWhereAPatchSetIsAtHand) {
+    if (!haveEffects) GTEST_SKIP() << "the media are not built";
+    struct Case {
+        const char* what;
+        const char* config;  // allegro.cfg's [sound]; P stands for the patch set's name
+        bool patchesBesideTheGame, patchesAFifo;
+        const char* driver;  // the MIDI driver the game ends up with; null for none
+        bool refused;        // "Using no patch set." said
+        bool synthesiserFails = false;
+    };
+    const Case cases[] = {
+        {"no patch set", "", false, false, "Test MIDI driver", false},
+        {"patches.dat beside the game", "", true, false, "Test synthesiser", false},
+        {"the player's patch set", "patches = P\n", false, false, "Test synthesiser", false},
+        {"the player's patch set is a FIFO", "patches = P\n", false, true, nullptr, true},
+        {"the player names another card", "midi_card = TMID\n", true, false, "Test MIDI driver", false},
+        {"another card with a FIFO for a patch set", "midi_card = TMID\npatches = P\n", false, true,
+         "Test MIDI driver", false},
+        {"the player names the synthesiser", "midi_card = DIGI\n", false, false, "Test synthesiser", false},
+        {"the synthesiser named, with a FIFO for a patch set", "midi_card = DIGI\npatches = P\n", false, true,
+         nullptr, true},
+        {"a synthesiser that will not start leaves the choice to the library", "patches = P\n", false, false,
+         "Test MIDI driver", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFolder game;
+        TempFolder player;
+        openTestLog(folder.path());
+        FakeDrivers::install();
+        FakeDrivers::synthesiserFails = c.synthesiserFails;
+        std::filesystem::create_directories(GameFolder::path("data"));
+        std::filesystem::copy_file(std::string(TARNIX_RUNTIME_DIR) + "/data/sfx.dat", GameFolder::path("data/sfx.dat"));
+        // A datafile with no object in it: the search passes over it.
+        if (c.patchesBesideTheGame) writePacked(GameFolder::path("patches.dat"), {'A', 'L', 'L', '.', 0, 0, 0, 0});
+        const std::string patches = player.file("pf.cfg");
+        if (c.patchesAFifo) {
+            ASSERT_EQ(mkfifo(patches.c_str(), 0644), 0);
+        } else {
+            writeText(patches, "# an index\n");
+        }
+        std::string config = std::string("[sound]\n") + c.config;
+        if (const std::size_t p = config.find("= P"); p != std::string::npos) config.replace(p + 2, 1, patches);
+        push_config_state();
+        set_config_data(config.c_str(), int(config.size()));
+        initSoundShowingBoxes();
+        pop_config_state();
+        EXPECT_EQ(midiInstalled, c.driver != nullptr);
+        if (c.driver) EXPECT_TRUE(logHas(std::string("MIDI driver: ") + c.driver));
+        EXPECT_EQ(logHas("Using no patch set."), c.refused);
+        EXPECT_TRUE(logHas("Loading sound effects."));
+        EXPECT_EQ(logHas("Warning-> Allegro error: no patches for the fake synthesiser"), c.synthesiserFails);
+        cleanupSound();
+        remove_sound();
+    }
+    FakeDrivers::synthesiserFails = false;
 }
 
 // The effects volume is the library's digital volume and the music volume
