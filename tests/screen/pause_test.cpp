@@ -325,7 +325,6 @@ TEST_P(Curtain, ClosesOverTheWholeArenaAndKeepsTheBorderRing)
     timerCalls.clear();
     playedSounds.clear();
     ticksPerWakeUp = c.ticksPerWakeUp;
-    ticksDelivered = 0;
     gameTimersInstalled = false;
 
     gameOverAnimation();

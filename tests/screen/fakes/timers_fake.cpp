@@ -35,6 +35,7 @@ int installTimer(void (*callback)(), long period)
     if (timerCallSeen)
         timerCallSeen(timerCalls.back());
     stopTicker();
+    ticksDelivered = 0;
     ticking = true;
     const int burst = ticksPerWakeUp;
     ticker = std::thread([callback, burst] {

@@ -19,7 +19,8 @@ extern void (*timerCallSeen)(const TimerCall& call);
 // imitates a machine that draws slower than the ticks come. The tick counter
 // gets them in one addition, and only when it has none left.
 extern int ticksPerWakeUp;
-// Every tick the thread has added to the tick counter.
+// Every tick the thread of the last installed timer has added to the tick
+// counter.
 extern int ticksDelivered;
 // install_int_ex refusing every timer, as it does without a timer driver.
 extern bool timersRefused;
