@@ -143,6 +143,47 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeLocks{"UltraBasic", 0, false, 3, true, true, true, 1, true, 1},
                       ModeLocks{"UltraBasic", 4, false, 1, true, true, true, 1, true, 1}));
 
+// The locks follow each field of the mode, whatever the game's own four
+// modes happen to share: the arena size kept within the mode's bounds, the
+// borders locked on by 1 and off by any other value, the lives by a number.
+TEST(LocksOfAnyMode, KeepEachSettingWithinWhatTheModeAllows)
+{
+    const struct {
+        const char* what;
+        GameMode mode;  // id, name, fixed lives, largest and smallest arena, fixed borders
+        GameSetup before, after;
+        bool arenaLocked, bordersLocked, livesLocked;
+    } cases[] = {
+        {"a free mode", {0, "", 0, 4, 0, 0}, {nullptr, 2, false, 3, 1}, {nullptr, 2, false, 3, 1}, false, false,
+         false},
+        {"below the smallest arena", {0, "", 3, 3, 1, 2}, {nullptr, 0, true, 1, 2}, {nullptr, 1, false, 3, 2},
+         false, true, true},
+        {"beyond the largest arena", {0, "", 3, 3, 1, 2}, {nullptr, 4, true, 1, 2}, {nullptr, 3, false, 3, 2},
+         false, true, true},
+        {"within the arena's bounds", {0, "", 3, 3, 1, 2}, {nullptr, 2, false, 3, 2}, {nullptr, 2, false, 3, 2},
+         false, true, true},
+        {"free borders beside a smallest arena", {0, "", 0, 4, 1, 0}, {nullptr, 2, true, 3, 1},
+         {nullptr, 2, true, 3, 1}, false, false, false},
+        {"a locked arena, borders locked on", {0, "", 0, 2, 2, 1}, {nullptr, 4, false, 1, 4},
+         {nullptr, 2, true, 1, 4}, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameMode mode = c.mode;
+        GameSetup setup = c.before;
+        setup.mode = &mode;
+        int disabled[SETUP_ROWS] = {1, 1, 1, 1, 1};
+        applyModeLocks(setup, disabled);
+        EXPECT_EQ(setup.arenaSize, c.after.arenaSize);
+        EXPECT_EQ(setup.borders, c.after.borders);
+        EXPECT_EQ(setup.lives, c.after.lives);
+        EXPECT_EQ(setup.speed, c.after.speed);
+        EXPECT_EQ(disabled[SETUP_ROW_ARENA] != 0, c.arenaLocked);
+        EXPECT_EQ(disabled[SETUP_ROW_BORDERS] != 0, c.bordersLocked);
+        EXPECT_EQ(disabled[SETUP_ROW_LIVES] != 0, c.livesLocked);
+    }
+}
+
 TEST(OpenControlsMenu, DisablesNothingAndSelectsTheFirstRow)
 {
     for (int& f : menuItemDisabled)
