@@ -286,8 +286,8 @@ TEST_F(OptionsMenu, AfterTheControlsMenuDownReachesTheLastItems)
 }
 
 // "Use Defaults" puts every setting back and says so with the confirm
-// sound. The depth is the default one already, so leaving the menu has no
-// graphics to set up again.
+// sound, and the menu shows the values put back at once. The depth is the
+// default one already, so leaving the menu has no graphics to set up again.
 TEST_F(OptionsMenu, UseDefaultsPutsTheSettingsBackWithTheConfirmSound)
 {
     entrytest::GameFolder folder;   // no settings file: the defaults are the game's own
@@ -307,8 +307,18 @@ TEST_F(OptionsMenu, UseDefaultsPutsTheSettingsBackWithTheConfirmSound)
         steps.push_back({{k}});
         steps.push_back({});
     }
+    BITMAP* shown = create_bitmap(screen->w, screen->h);
+    watchKeyScript([shown](int step) {
+        if (step == 6)   // Enter on "Use Defaults" taken and let go
+            blit(screen, shown, 0, 0, 0, 0, screen->w, screen->h);
+    });
     startKeyScript(steps);
     optionsMenu();
+    openMenu(MenuId::Options);
+    menuItem = OPTIONS_ITEM_DEFAULTS;
+    drawMenuScreen(MenuId::Options, false);
+    EXPECT_EQ(pixelsDiffering(screen, shown), 0);
+    destroy_bitmap(shown);
     EXPECT_FALSE(settings.vsync);
     EXPECT_EQ(settings.bpp, 16);
     // The restored volumes are the ones heard from now on.
