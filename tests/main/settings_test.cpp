@@ -164,8 +164,10 @@ TEST_F(SettingsTest, ValuesOutsideTheirRangeBecomeTheirDefaultWithAWarning) {
         {"Sound", "MIDI Volume", "0", &Settings::midiVolume, 0},
         {"Sound", "Preload MIDIs", "26", &Settings::preloadMidis, 3},
         {"Sound", "Preload MIDIs", "25", &Settings::preloadMidis, 25},
+        {"Sound", "Preload MIDIs", "0", &Settings::preloadMidis, 0},
         {"Controls", "Device", "-1", &Settings::device, 0},
         {"Controls", "Device", "99", &Settings::device, 0},
+        {"Controls", "Device", "8", &Settings::device, 8},   // MAX_JOYSTICKS
         {"Controls", "Left", "0", &Settings::keyLeft, KEY_LEFT},
         {"Controls", "Left", "127", &Settings::keyLeft, KEY_LEFT},   // KEY_MAX
         {"Controls", "Left", "126", &Settings::keyLeft, 126},
@@ -175,6 +177,8 @@ TEST_F(SettingsTest, ValuesOutsideTheirRangeBecomeTheirDefaultWithAWarning) {
         {"Miscellaneous", "Screenshot", "3", &Settings::screenshotMode, 3},
         {"Miscellaneous", "Date Format", "3", &Settings::dateFormat, 1},
         {"Miscellaneous", "Date Format", "-1", &Settings::dateFormat, 1},
+        {"Miscellaneous", "Date Format", "2", &Settings::dateFormat, 2},
+        {"Miscellaneous", "Date Format", "0", &Settings::dateFormat, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.value);
