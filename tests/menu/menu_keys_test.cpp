@@ -430,9 +430,15 @@ TEST_F(ScriptedScreen, TheMainMenuIsLeftByEscOrByExit)
         // the menu on "Exit", later.
         {"Esc", {{}, {{KEY_ESC}}, {}, {{KEY_UP}}, {}, {{KEY_ENTER}}, {}}, 2, {}},
         {"Up to Exit and Enter", {{}, {{KEY_UP}}, {}, {{KEY_ENTER}}, {}}, 4, {{SFX_EAT, 128}}},
+        // A step of the game mode, there and back, leaves the menu open.
+        {"Right and Left on a setting, then Esc",
+         {{}, {{KEY_DOWN}}, {}, {{KEY_RIGHT}}, {}, {{KEY_LEFT}}, {}, {{KEY_ESC}}, {}},
+         8,
+         {{SFX_EAT, 128}, {SFX_CHANGE, PAN_RIGHT}, {SFX_CHANGE, PAN_LEFT}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        gameMode = gameModes;
         playedSounds.clear();
         startKeyScript(c.steps);
         mainMenu();
