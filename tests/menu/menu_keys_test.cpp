@@ -513,7 +513,7 @@ TEST_F(ScriptedScreen, TheMainMenuComesBackOnTheItemThatLeftIt)
          MAIN_ITEM_HALL_OF_FAME,
          {{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128},
           {SFX_SELECT, 128}},
-         -1},
+         5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
