@@ -447,6 +447,24 @@ TEST_F(ScriptedScreen, TheMainMenuIsLeftByEscOrByExit)
     }
 }
 
+// A setting stepped with Right shows its new value at once.
+TEST_F(ScriptedScreen, ASettingSteppedInTheMainMenuIsShownAtOnce)
+{
+    resetGameSettings();
+    BITMAP* shown = create_bitmap(screen->w, screen->h);
+    watchKeyScript([shown](int step) {
+        if (step == 4)   // Right on "Gamemode:" taken and let go
+            blit(screen, shown, 0, 0, 0, 0, screen->w, screen->h);
+    });
+    startKeyScript({{}, {{KEY_DOWN}}, {}, {{KEY_RIGHT}}, {}, {{KEY_ESC}}, {}});
+    mainMenu();
+    EXPECT_EQ(gameMode, gameModes->next);
+    drawMenuScreen(MenuId::Main, false);
+    EXPECT_EQ(pixelsDiffering(screen, shown), 0);
+    destroy_bitmap(shown);
+    resetGameSettings();
+}
+
 // Enter on the five settings rows does nothing at all; only Up and Down
 // sound.
 TEST_F(ScriptedScreen, EnterOnAMainMenuSettingDoesNothing)
