@@ -519,6 +519,7 @@ TEST(StartUp, TheAllegroCfgChecksNameWhatTheLibraryReads) {
     const Case cases[] = {
         {"none anywhere", {}},
         {"beside the game", {"G/allegro.cfg", "A/allegro.cfg", "H/allegro.cfg"}},
+        {"a datafile object's name in a plain folder is no allegro.cfg", {"G/allegro_cfg", "A/allegro_cfg"}},
         {"in ALLEGRO's folder", {"A/allegro.cfg", "H/allegro.cfg"}},
         {"in ALLEGRO's folder named with its slash", {"A/allegro.cfg"}, "A/"},
         {"in the home folder", {"H/allegro.cfg", "H/.allegrorc"}},
