@@ -520,6 +520,7 @@ TEST(StartUp, TheAllegroCfgChecksNameWhatTheLibraryReads) {
         {"none anywhere", {}},
         {"beside the game", {"G/allegro.cfg", "A/allegro.cfg", "H/allegro.cfg"}},
         {"a datafile object's name in a plain folder is no allegro.cfg", {"G/allegro_cfg", "A/allegro_cfg"}},
+        {"in an ALLEGRO folder named with #", {"A/p/keep", "A/p#q/allegro.cfg"}, "A/p#q"},
         {"in ALLEGRO's folder", {"A/allegro.cfg", "H/allegro.cfg"}},
         {"in ALLEGRO's folder named with its slash", {"A/allegro.cfg"}, "A/"},
         {"in the home folder", {"H/allegro.cfg", "H/.allegrorc"}},
