@@ -324,6 +324,7 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
         // variable, M and N folders that leave room for nine bytes of a name.
         {"ALLEGRO cut where the library cuts it", nullptr, {{"L/more/default.cfg", Text}}, "H", "L/more"},
         {"ALLEGRO cut before the slash the library adds", nullptr, {{"Lx", Text}}, "H", "Lx"},
+        {"ALLEGRO kept whole up to where the library cuts it", nullptr, {{"K/p", Text}}, "H", "L"},
         {"a name in ALLEGRO's folder cut where the library cuts it", nullptr,
          {{"M/patches.", Text}, {"M/default.cfg", Text}}, "H", "M"},
         {"a name in ULTRADIR's folder cut where the library cuts it", nullptr,
@@ -345,7 +346,8 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
                  {std::pair<std::string, std::string>{"G/", gameDir}, {"H/", home.path() + "/"},
                   {"A/", allegro.path() + "/"}, {"U/", ultra.path() + "/"}, {"C/", current.path() + "/"},
                   {"L/", folderOfLength(allegro.path(), 1022) + "/"},
-                  {"Lx", folderOfLength(allegro.path(), 1022) + "x"}, {"M/", folderOfLength(allegro.path(), 1014) + "/"},
+                  {"Lx", folderOfLength(allegro.path(), 1022) + "x"},
+                  {"K/", folderOfLength(allegro.path(), 1021) + "/"}, {"M/", folderOfLength(allegro.path(), 1014) + "/"},
                   {"N/", folderOfLength(ultra.path(), 1014) + "/"}})
                 if (p.compare(0, 2, key) == 0) return dir + p.substr(2);
             return p;
