@@ -530,6 +530,7 @@ TEST(StartUp, TheAllegroCfgChecksNameWhatTheLibraryReads) {
         {"ALLEGRO not set", {"A/allegro.cfg", "H/.allegrorc"}, nullptr},
         {"ALLEGRO cut where the library cuts it", {"L/allegro.cfg"}, "L/more"},
         {"ALLEGRO cut before the slash the library adds", {"Lx"}, "Lx"},
+        {"ALLEGRO kept whole up to where the library cuts it", {"K/a"}, "L"},
         {"ALLEGRO's allegro.cfg cut where the library cuts it", {"M/allegro.cfg", "M/allegro.c"}, "M"},
     };
     SearchVariables variables;
@@ -548,6 +549,7 @@ TEST(StartUp, TheAllegroCfgChecksNameWhatTheLibraryReads) {
             for (const auto& [key, dir] :
                  {std::pair<std::string, std::string>{"G", gameDir.substr(0, gameDir.size() - 1)}, {"H", home.path()},
                   {"A", allegro.path()}, {"Lx", folderOfLength(1022) + "x"}, {"L", folderOfLength(1022)},
+                  {"K", folderOfLength(1021)},
                   {"M", folderOfLength(1013)}})
                 if (p.compare(0, key.size(), key) == 0) return dir + p.substr(key.size());
             return p;
