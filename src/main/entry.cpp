@@ -126,7 +126,7 @@ std::vector<std::string> libraryConfigNames() {
     };
     inFolder(vemo::getPath(vemo::Application::instance().getExeFileName()));
     if (const std::optional<std::string> allegro = vemo::platform::environmentValue("ALLEGRO"))
-        inFolder(asFolder(allegro->substr(0, SEARCH_NAME_BYTES - 1)));
+        inFolder(variableFolder(*allegro));
     if (const std::optional<std::string> home = vemo::platform::environmentValue("HOME")) {
         names.push_back(inHome(*home, "allegro.cfg"));
         names.push_back(rcInHome(*home, "allegro.cfg"));

@@ -29,6 +29,12 @@ inline std::string firstWord(const std::string& name) {
 // it may add, and cuts the joined name at 1,023.
 constexpr std::size_t SEARCH_NAME_BYTES = 1023;
 
+// A folder named by a variable (ALLEGRO, ULTRADIR) as the library keeps it
+// before it joins a file name to it.
+inline std::string variableFolder(const std::string& value) {
+    return asFolder(value.substr(0, SEARCH_NAME_BYTES - 1));
+}
+
 // The library's Unix system driver builds its names in the home folder in
 // 256 bytes, and cuts them there.
 constexpr std::size_t HOME_NAME_BYTES = 255;

@@ -169,8 +169,7 @@ PatchSet searchPatchSet() {
         if (inFolder(set, dir, name) != Look::NotThere) return set;
         for (const char* variable : {"ALLEGRO", "ULTRADIR"}) {
             const std::optional<std::string> value = vemo::platform::environmentValue(variable);
-            if (value && inFolder(set, asFolder(value->substr(0, SEARCH_NAME_BYTES - 1)), name) != Look::NotThere)
-                return set;
+            if (value && inFolder(set, variableFolder(*value), name) != Look::NotThere) return set;
         }
         if (system_driver && system_driver->find_resource) inSystemFolders(set, name);
     }
