@@ -245,6 +245,13 @@ void writeDatafile(const std::string& path, const std::vector<std::string>& name
     writePacked(path, out);
 }
 
+// A folder below `dir` named in exactly `length` bytes, of parts short
+// enough for any file system: the names the library cuts.
+std::string folderOfLength(std::string dir, std::size_t length) {
+    while (dir.size() < length) dir += "/" + std::string(std::min<std::size_t>(100, length - dir.size() - 1), 'd');
+    return dir;
+}
+
 // The environment variables the search reads, put back when done.
 class SearchVariables {
 public:
@@ -336,10 +343,6 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
         GameFolder game;
         SystemDriverAsOnX driver;
         TempFolder home, allegro, ultra, current;
-        const auto folderOfLength = [](std::string dir, std::size_t length) {
-            while (dir.size() < length) dir += "/" + std::string(std::min<std::size_t>(100, length - dir.size() - 1), 'd');
-            return dir;
-        };
         const std::string gameDir = vemo::getPath(GameFolder::path("tarnix"));
         auto place = [&](std::string p) {
             for (const auto& [key, dir] :
@@ -539,18 +542,13 @@ TEST(StartUp, TheAllegroCfgChecksNameWhatTheLibraryReads) {
         GameFolder game;
         SystemDriverAsOnX driver;
         TempFolder home, allegro, current;
-        const auto folderOfLength = [&allegro](std::size_t length) {
-            std::string dir = allegro.path();
-            while (dir.size() < length) dir += "/" + std::string(std::min<std::size_t>(100, length - dir.size() - 1), 'd');
-            return dir;
-        };
         const std::string gameDir = vemo::getPath(GameFolder::path("tarnix"));
         auto place = [&](std::string p) {
             for (const auto& [key, dir] :
                  {std::pair<std::string, std::string>{"G", gameDir.substr(0, gameDir.size() - 1)}, {"H", home.path()},
-                  {"A", allegro.path()}, {"Lx", folderOfLength(1022) + "x"}, {"L", folderOfLength(1022)},
-                  {"K", folderOfLength(1021)},
-                  {"M", folderOfLength(1013)}})
+                  {"A", allegro.path()}, {"Lx", folderOfLength(allegro.path(), 1022) + "x"},
+                  {"L", folderOfLength(allegro.path(), 1022)}, {"K", folderOfLength(allegro.path(), 1021)},
+                  {"M", folderOfLength(allegro.path(), 1013)}})
                 if (p.compare(0, key.size(), key) == 0) return dir + p.substr(key.size());
             return p;
         };
