@@ -290,11 +290,20 @@ TEST_F(GameTest, GeneratorDropsAPoisonMushroomWhenItRenews)
         freeCells = free;
         foodCooldown = 50;
         boxCountdown = 50;
+        srand(7);
+        std::vector<std::pair<int, int>> cells;
+        const auto cell = drawFreeCell(cells);
+        srand(7);
         updateItems();
         EXPECT_EQ(generator->lifetime, 50);
         EXPECT_EQ(mushroomCount, free > 0 ? 13 : 12);
         EXPECT_EQ(countTiles(TILE_POISON_MUSHROOM), free > 0 ? 1 : 0);
         EXPECT_EQ(heard(SFX_POISON_DROPPED), free > 0);
+        if (free > 0) {
+            // On the free cell the search drew, heard from its column.
+            EXPECT_EQ(arena[cell.first][cell.second].tile, TILE_POISON_MUSHROOM);
+            EXPECT_EQ(soundsPlayed.back(), std::make_pair(SFX_POISON_DROPPED, 6 * cell.first));
+        }
     }
 }
 
