@@ -433,8 +433,9 @@ void keepFadedIn(const TimerCall& call)
 
 TEST_F(HallOfFameScreen, ItOpensOnTheListOfTheGameSettings)
 {
+    // Every setting differs from the others, so that none can stand for another.
     gameMode = gameModes->next;
-    arenaSize = 3;
+    arenaSize = 2;
     borders = false;
     lives = 3;
     gameSpeed = 4;
@@ -446,7 +447,7 @@ TEST_F(HallOfFameScreen, ItOpensOnTheListOfTheGameSettings)
     EXPECT_FALSE(keyScriptOverrun());
     stopKeyScript();
     ASSERT_NE(fadedIn, nullptr);
-    drawHallOfFame(gameModes->next, 3, false, 3, 4, -1, nullptr);
+    drawHallOfFame(gameModes->next, 2, false, 3, 4, -1, nullptr);
     EXPECT_EQ(pixelsDiffering(fadedIn, screenBitmap), 0);
     destroy_bitmap(fadedIn);
     fadedIn = nullptr;
