@@ -225,25 +225,29 @@ TEST_F(GameTest, NoBoxSeedOrGeneratorInTheBasicModes)
 
 TEST_F(GameTest, WallSeedGrowsThroughNineStagesIntoAGreyWall)
 {
+    // Each stage is heard from the seed's column.
     startGame(MODE_DELUXE);
-    Item *seed = putItem(8, 8, ItemKind::WallSeed, 1, 15);
+    Item *seed = putItem(8, 3, ItemKind::WallSeed, 1, 15);
     for (int stage = 2; stage <= 9; ++stage) {
+        soundsPlayed.clear();
         for (int i = 0; i < 15; ++i) {
             freeCells = 0;
             updateItems();
         }
         ASSERT_EQ(seed->value, stage);
-        ASSERT_EQ(arena[8][8].tile, 227 + stage);
+        ASSERT_EQ(arena[8][3].tile, 227 + stage);
+        EXPECT_EQ(soundsPlayed, (std::vector<std::pair<int, int>>{{SFX_WALL_SEED_GROWS, 48}}));
     }
+    soundsPlayed.clear();
     for (int i = 0; i < 15; ++i) {
         freeCells = 0;
         updateItems();
     }
     EXPECT_EQ(seed->kind, ItemKind::GreyWall);
-    EXPECT_EQ(arena[8][8].tile, TILE_GREY_WALL);
+    EXPECT_EQ(arena[8][3].tile, TILE_GREY_WALL);
     EXPECT_EQ(seedCount, 0);
     EXPECT_EQ(wallCount, 1);
-    EXPECT_TRUE(heard(SFX_WALL_CREATED));
+    EXPECT_EQ(soundsPlayed, (std::vector<std::pair<int, int>>{{SFX_WALL_CREATED, 48}}));
 }
 
 TEST_F(GameTest, GeneratorComesWithManyMushroomsAndGoesWithFew)
