@@ -216,6 +216,12 @@ const RuleCase ruleCases[] = {
          rollHits(t);
      },
      10, 1, 5, SFX_MUSHROOM_NOTHING, NO_MESSAGE, [](GameTest &) { return poisonTimer == -1; }},
+    {"surprise mushroom on the invulnerability's last tick", MODE_DELUXE, MUSHROOM, TILE_SURPRISE_MUSHROOM,
+     [](GameTest &t) {
+         invulnerableTimer = 1;
+         rollHits(t);
+     },
+     10, 1, 5, SFX_MUSHROOM_NOTHING, NO_MESSAGE, [](GameTest &) { return wallCount == 0; }},
     {"surprise mushroom once the invulnerability has run out", MODE_DELUXE, MUSHROOM, TILE_SURPRISE_MUSHROOM,
      [](GameTest &t) {
          invulnerableTimer = 0;  // run out, its bar not yet erased
@@ -293,14 +299,31 @@ TEST_F(GameTest, SurpriseWallsComeOnlyWithRoomForBoth)
     }
 }
 
+// The head's column, not its row: the two differ where the head starts.
 TEST_F(GameTest, SoundsAtTheHeadUseTheColumnsPan)
 {
-    startGame(MODE_DELUXE);
-    putItem(aheadX(), aheadY(), ItemKind::Shield);
-    const int column = aheadX();
-    moveOnce();
-    ASSERT_FALSE(soundsPlayed.empty());
-    EXPECT_EQ(soundsPlayed.back(), std::make_pair(SFX_SHIELD, 6 * column));
+    const struct {
+        const char *what;
+        int kind;
+        void (*setup)(GameTest &);
+        int sound;
+    } cases[] = {
+        {"shield", ItemKind::Shield, none, SFX_SHIELD},
+        {"candy surprise", ItemKind::CandySurprise, none, SFX_CANDY_CANES},
+        {"antidote while invulnerable", ItemKind::Antidote, invulnerable, SFX_CANDY_CANES},
+        {"coin with the purse full", ItemKind::Coin, [](GameTest &) { cash = MAX_CASH; }, SFX_CANDY_CANES},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        startGame(MODE_DELUXE);
+        c.setup(*this);
+        putItem(aheadX(), aheadY(), c.kind);
+        const int column = aheadX();
+        ASSERT_NE(column, aheadY());
+        moveOnce();
+        ASSERT_FALSE(soundsPlayed.empty());
+        EXPECT_EQ(soundsPlayed.back(), std::make_pair(c.sound, 6 * column));
+    }
 }
 
 }  // namespace
