@@ -180,6 +180,24 @@ TEST_F(HallOfFameScreen, RowsFromADamagedFileAreDrawnAsPlainText)
     EXPECT_EQ(std::memcmp(before, yellowPalette, sizeof before), 0);
 }
 
+// A date or name that fills its field without a terminator shows as if its
+// last byte were one: nothing from beyond the field comes on the screen.
+TEST_F(HallOfFameScreen, AnUnterminatedDateOrNameShowsAllButItsLastByte)
+{
+    fill(1);
+    std::memset(list->entries[0].date, '7', sizeof list->entries[0].date);
+    std::memset(list->entries[0].name, 'i', sizeof list->entries[0].name);
+    draw(-1, nullptr);
+    BITMAP* unterminated = create_bitmap(640, 480);
+    blit(screenBitmap, unterminated, 0, 0, 0, 0, 640, 480);
+    list->entries[0].date[HISCORE_DATE_SIZE - 1] = '\0';
+    list->entries[0].name[HISCORE_NAME_SIZE - 1] = '\0';
+    ASSERT_LT(384 + text_length(media->textFont(), list->entries[0].name) + 2 * glyphWidth('i'), 624);
+    draw(-1, nullptr);
+    EXPECT_EQ(pixelsDiffering(unterminated, screenBitmap), 0);
+    destroy_bitmap(unterminated);
+}
+
 // A name as long as a row holds shows to its last character.
 TEST_F(HallOfFameScreen, ANameOfTheLongestLengthShowsWhole)
 {
