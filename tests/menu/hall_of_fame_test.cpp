@@ -151,6 +151,30 @@ TEST_F(HallOfFameScreen, AGameOutsideTheListShowsItsScoreBelowIt)
     EXPECT_FALSE(hasFontsInk(456, 464, 160, 480));
 }
 
+// The list shown is the one of all five settings. Here each setting has a
+// value of its own, and a list stands at the mode's and size's values swapped.
+TEST_F(HallOfFameScreen, TheListShownIsTheOneOfTheseSettings)
+{
+    const GameMode* deluxe = gameModes;
+    while (deluxe->id != MODE_DELUXE)
+        deluxe = deluxe->next;
+    HiscoreList* shown = addHiscoreList(MODE_DELUXE, 2, true, 3, 4, hiscoreLists);
+    HiscoreList* swapped = addHiscoreList(2, MODE_DELUXE, true, 3, 4, hiscoreLists);
+    auto fillRows = [](HiscoreList* l, int rows) {
+        for (int i = 0; i < rows; ++i) {
+            l->entries[i].score = 100 - i;
+            std::strcpy(l->entries[i].date, "01.02.2026");
+            std::strcpy(l->entries[i].name, "Player");
+        }
+    };
+    fillRows(shown, 3);
+    fillRows(swapped, 7);
+    drawHallOfFame(deluxe, 2, true, 3, 4, -1, nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(yellowGreens(rowTop(i), rowTop(i) + 16).empty()) << "row " << i;
+    EXPECT_TRUE(yellowGreens(rowTop(3), rowTop(20)).empty());
+}
+
 TEST_F(HallOfFameScreen, SettingsNeverPlayedShowNoListButAHint)
 {
     fill(3);
