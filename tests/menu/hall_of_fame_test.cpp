@@ -14,6 +14,7 @@
 #include "game/layout.h"
 #include "game/loop.h"
 #include "game/modes.h"
+#include "game/tiles.h"
 #include "main/datafiles.h"
 #include "main/graphics.h"
 #include "main/settings.h"
@@ -256,16 +257,33 @@ protected:
         expected = create_bitmap(640, 480);
         settings.dateFormat = 0;
         _textmode = -1;   // as the menus leave it: texts stand on the picture
+        // A wall tile whose top row and left column differ from the rest,
+        // so that a frame laid a pixel off shows.
+        BITMAP* tile = create_bitmap(16, 16);
+        drawWall(tile, 0, 0);
+        patternedWall = get_rle_sprite(tile);
+        destroy_bitmap(tile);
+        plainWall = spritesdat[TILE_BLUE_WALL].dat;
+        spritesdat[TILE_BLUE_WALL].dat = patternedWall;
     }
     void TearDown() override
     {
+        spritesdat[TILE_BLUE_WALL].dat = plainWall;
+        destroy_rle_sprite(patternedWall);
         destroy_bitmap(expected);
         HallOfFameScreen::TearDown();
     }
 
+    static void drawWall(BITMAP* b, int x, int y)
+    {
+        rectfill(b, x, y, x + 15, y + 15, tileColour(238));
+        hline(b, x, y, x + 15, makecol(10, 20, 30));
+        vline(b, x, y, y + 15, makecol(30, 20, 10));
+    }
+
     static BITMAP* texture(int t) { return static_cast<BITMAP*>(texturesdat[t].dat); }
     const FONT* textFont() const { return media->textFont(); }
-    void wall(int x, int y) { rectfill(expected, x, y, x + 15, y + 15, tileColour(238)); }
+    void wall(int x, int y) { drawWall(expected, x, y); }
     // Wall tiles down both sides from `top` while above `end`, and across
     // the whole width at `top` and at `bottom`.
     void wallFrame(int top, int end, int bottom)
@@ -322,6 +340,8 @@ protected:
 
     BITMAP* expected = nullptr;
     PALETTE rowPalette;
+    RLE_SPRITE* patternedWall = nullptr;
+    void* plainWall = nullptr;
 };
 
 struct ListedRow {
