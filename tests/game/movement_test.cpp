@@ -167,6 +167,9 @@ TEST_F(GameTest, RespawnClearsItemsAndMushroomsFromTheStartCells)
         putItem(x + 3, y, ItemKind::MushroomGenerator, 40, 50);
         arena[x + 4][y].tile = mushroom;
         ++mushroomCount;
+        // Past the five start cells, a mushroom stays.
+        arena[x + 5][y].tile = mushroom;
+        ++mushroomCount;
         putItem(aheadX(), aheadY(), ItemKind::GreyWall);
         ASSERT_TRUE(tick());
         EXPECT_EQ(invulnerableTimer, 525);
@@ -174,7 +177,8 @@ TEST_F(GameTest, RespawnClearsItemsAndMushroomsFromTheStartCells)
         EXPECT_EQ(wallCount, 1);  // the grey wall the snake died on
         EXPECT_EQ(seedCount, 0);
         EXPECT_FALSE(generatorActive);
-        EXPECT_EQ(mushroomCount, 0);
+        EXPECT_EQ(mushroomCount, 1);
+        EXPECT_EQ(arena[x + 5][y].tile, mushroom);
         EXPECT_EQ(checkInvariants(), "");
     }
 }
@@ -221,9 +225,12 @@ TEST_F(GameTest, TailBiteTakesHalfOfALongSnake)
     struct Case {
         int width, height;   // the ring of cells the snake lies in
         int length, after;
+        int multiplier;   // the points are the length times this
     };
-    for (const Case &c : {Case{4, 4, 12, 6}, Case{6, 6, 20, 10}, Case{6, 7, 22, 11}}) {
+    for (const Case &c : {Case{4, 4, 12, 6, 1}, Case{6, 6, 20, 10, 2}, Case{6, 7, 22, 11, 3}}) {
         startGame(MODE_DELUXE);
+        multiplier = c.multiplier;
+        multiplierTimer = c.multiplier > 1 ? 500 : -1;
         // Head at the ring's bottom right corner, heading left into the tail
         // beside it; the body runs up, left, down and right along the ring.
         const int left = 5, top = 5, right = left + c.width - 1, bottom = top + c.height - 1;
@@ -243,7 +250,8 @@ TEST_F(GameTest, TailBiteTakesHalfOfALongSnake)
         const unsigned before = score;
         ASSERT_TRUE(moveSnake());
         ASSERT_EQ(message, MSG_TAIL_BITE);
-        EXPECT_EQ(score - before, unsigned(c.length));
+        EXPECT_EQ(score - before, unsigned(c.length * c.multiplier));
+        EXPECT_EQ(messagePoints, c.length * c.multiplier);
         EXPECT_EQ(snakeLength, c.after);
         EXPECT_EQ(checkInvariants(), "");
     }
@@ -383,6 +391,23 @@ TEST_F(GameTest, ArenaFullBonusLeavesAWholeChain)
         if (!tick())
             break;
         ASSERT_EQ(checkInvariants(), "") << "tick " << i;
+    }
+}
+
+// Three empty cells are kept back from the count: with three left the arena
+// is full, with four it is not.
+TEST_F(GameTest, ArenaFullBonusComesWithThreeEmptyCellsLeft)
+{
+    for (int empty : {3, 4}) {
+        SCOPED_TRACE(std::to_string(empty) + " empty cells");
+        startGame(MODE_DELUXE);
+        fillFreeCells();
+        for (int i = 0; i < empty; ++i)
+            arena[2 + i][2].tile = TILE_NONE;
+        subStep = 3;
+        countFreeCells();
+        EXPECT_EQ(pendingGrowth, empty == 3 ? 9 : 0);
+        EXPECT_EQ(score, empty == 3 ? 90u : 0u);
     }
 }
 
