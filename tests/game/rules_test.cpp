@@ -228,6 +228,12 @@ const RuleCase ruleCases[] = {
          rollHits(t);
      },
      30, 1, 5, SFX_WALL_CREATED, MSG_SURPRISE_WALLS, [](GameTest &) { return wallCount == 2; }},
+    {"poison mushroom once the poison has run out", MODE_DELUXE, MUSHROOM, TILE_POISON_MUSHROOM,
+     [](GameTest &t) {
+         poisonTimer = 0;
+         rollMisses(t);
+     },
+     30, 1, 5, SFX_MUSHROOM_NOTHING, NO_MESSAGE, always},
     {"surprise mushroom once the antidote has run out", MODE_DELUXE, MUSHROOM, TILE_SURPRISE_MUSHROOM,
      [](GameTest &t) {
          antidoteTimer = 0;
