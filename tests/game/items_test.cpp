@@ -230,21 +230,25 @@ TEST_F(GameTest, WallSeedGrowsThroughNineStagesIntoAGreyWall)
     Item *seed = putItem(8, 3, ItemKind::WallSeed, 1, 15);
     for (int stage = 2; stage <= 9; ++stage) {
         soundsPlayed.clear();
+        arena[8][3].dirty = 0;
         for (int i = 0; i < 15; ++i) {
             freeCells = 0;
             updateItems();
         }
         ASSERT_EQ(seed->value, stage);
         ASSERT_EQ(arena[8][3].tile, 227 + stage);
+        EXPECT_TRUE(arena[8][3].dirty);   // so the new stage is drawn
         EXPECT_EQ(soundsPlayed, (std::vector<std::pair<int, int>>{{SFX_WALL_SEED_GROWS, 48}}));
     }
     soundsPlayed.clear();
+    arena[8][3].dirty = 0;
     for (int i = 0; i < 15; ++i) {
         freeCells = 0;
         updateItems();
     }
     EXPECT_EQ(seed->kind, ItemKind::GreyWall);
     EXPECT_EQ(arena[8][3].tile, TILE_GREY_WALL);
+    EXPECT_TRUE(arena[8][3].dirty);
     EXPECT_EQ(seedCount, 0);
     EXPECT_EQ(wallCount, 1);
     EXPECT_EQ(soundsPlayed, (std::vector<std::pair<int, int>>{{SFX_WALL_CREATED, 48}}));
