@@ -517,6 +517,22 @@ TEST_F(HallOfFameScreen, ItOpensOnTheListOfTheGameSettings)
 
 // ---- Browsing --------------------------------------------------------------
 
+// What a browsing key draws reaches the screen as drawn, and at once.
+TEST_F(HallOfFameScreen, ABrowsedPictureReachesTheScreenWhole)
+{
+    fill(3);
+    int differing = -1;
+    startKeyScript({{}, {{}, {KEY_DOWN << 8}}, {}, {{}, {KEY_ESC << 8 | 27}}, {}, {}, {}});
+    watchKeyScript([&](int step) {
+        if (step == 2)
+            differing = pixelsDiffering(screen, screenBitmap);
+    });
+    showHallOfFame(false, -1, nullptr);
+    EXPECT_FALSE(keyScriptOverrun());
+    stopKeyScript();
+    EXPECT_EQ(differing, 0);
+}
+
 // The screen as the player browses it with the arrow keys: the row the
 // cursor stands on, the list shown, the sounds heard. The game settings stay
 // as they were.
