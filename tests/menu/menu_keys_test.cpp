@@ -642,6 +642,24 @@ TEST_F(NameEntry, TheTypedNameGoesIntoTheNewRowAndIsKeptForNextTime)
     EXPECT_EQ(playedSounds.front(), std::make_pair(SFX_CANDY_CANES, 128));
 }
 
+// A place outside the list asks for no name and leaves every row as it was.
+TEST_F(NameEntry, APlaceOutsideTheListAsksForNothing)
+{
+    for (int rank : {-1, HISCORE_ROWS}) {
+        SCOPED_TRACE("place " + std::to_string(rank));
+        HiscoreList before;
+        std::memcpy(&before, list, sizeof before);
+        clear_to_color(screen, makecol(1, 2, 3));
+        playedSounds.clear();
+        startKeyScript({{}, {{}, {KEY_ENTER << 8 | '\r'}}});
+        enterHiscore(list, rank);
+        stopKeyScript();
+        EXPECT_EQ(std::memcmp(&before, list, sizeof before), 0);
+        EXPECT_TRUE(playedSounds.empty());
+        EXPECT_EQ(getpixel(screen, 320, 240), makecol(1, 2, 3));
+    }
+}
+
 TEST_F(NameEntry, ThePreviousNameIsOfferedAndCanBeAcceptedAsItIs)
 {
     std::strcpy(lastEntryName, "Morvane");
