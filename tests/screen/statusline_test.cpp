@@ -314,12 +314,16 @@ protected:
         rectfill(screenBitmap, 0, 464, 639, 479, sentinel());
     }
     int sentinel() const { return makecol(250, 6, 250); }
-    // The slot's centre pixel: the icon's colour when opaque; a ghost is the
-    // icon seen through at 96/255 over black.
-    enum Look { OPAQUE, GHOST, BLACK, UNTOUCHED };
+    // The slot's middle row, the same across its 16 columns: the icon's
+    // colour when opaque; a ghost is the icon seen through at 96/255 over
+    // black. MIXED where the columns differ: an icon out of its slot.
+    enum Look { OPAQUE, GHOST, BLACK, UNTOUCHED, MIXED };
     Look slot(int x, int icon) const
     {
         int p = getpixel(screenBitmap, x + 8, 472);
+        for (int column = x; column < x + 16; ++column)
+            if (getpixel(screenBitmap, column, 472) != p)
+                return MIXED;
         if (p == iconColour(icon))
             return OPAQUE;
         if (p == 0)
