@@ -546,6 +546,8 @@ TEST_F(ScriptedScreen, TheMainMenuComesBackOnTheItemThatLeftIt)
         }
         startKeyScript(steps);
         mainMenu();
+        // Only the last Esc left the main menu: every key before it was read.
+        EXPECT_EQ(keyScriptStep(), int(steps.size()) - 1);
         EXPECT_EQ(menuItem, c.endItem);
         EXPECT_EQ(playedSounds, c.sounds);
         if (c.fades >= 0)
