@@ -495,7 +495,7 @@ void keepFadedIn(const TimerCall& call)
 
 TEST_F(HallOfFameScreen, ItOpensOnTheListOfTheGameSettings)
 {
-    // Every setting differs from the others, so that none can stand for another.
+    // The arena size differs from the lives, so that neither can stand for the other.
     gameMode = gameModes->next;
     arenaSize = 2;
     borders = false;
