@@ -62,13 +62,14 @@ protected:
         MenuScreenTest::TearDown();
     }
 
-    void fill(int rows)
+    void fill(int rows) { fill(list, rows); }
+    static void fill(HiscoreList* into, int rows)
     {
         for (int i = 0; i < rows; ++i) {
-            list->entries[i].score = 1000 - i;
-            list->entries[i].seconds = 60 * i;
-            std::strcpy(list->entries[i].date, "01.02.2026");
-            std::strcpy(list->entries[i].name, "Player");
+            into->entries[i].score = 1000 - i;
+            into->entries[i].seconds = 60 * i;
+            std::strcpy(into->entries[i].date, "01.02.2026");
+            std::strcpy(into->entries[i].name, "Player");
         }
     }
 
@@ -161,15 +162,8 @@ TEST_F(HallOfFameScreen, TheListShownIsTheOneOfTheseSettings)
         deluxe = deluxe->next;
     HiscoreList* shown = addHiscoreList(MODE_DELUXE, 2, true, 3, 4, hiscoreLists);
     HiscoreList* swapped = addHiscoreList(2, MODE_DELUXE, true, 3, 4, hiscoreLists);
-    auto fillRows = [](HiscoreList* l, int rows) {
-        for (int i = 0; i < rows; ++i) {
-            l->entries[i].score = 100 - i;
-            std::strcpy(l->entries[i].date, "01.02.2026");
-            std::strcpy(l->entries[i].name, "Player");
-        }
-    };
-    fillRows(shown, 3);
-    fillRows(swapped, 7);
+    fill(shown, 3);
+    fill(swapped, 7);
     drawHallOfFame(deluxe, 2, true, 3, 4, -1, nullptr);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(yellowGreens(rowTop(i), rowTop(i) + 16).empty()) << "row " << i;
