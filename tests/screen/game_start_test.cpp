@@ -13,6 +13,7 @@
 #include "game/records.h"
 #include "game/statusline.h"
 #include "game/modes.h"
+#include "menu/mainmenu.h"
 #include "main/datafiles.h"
 #include "main/graphics.h"
 #include "main/settings.h"
@@ -229,6 +230,77 @@ TEST(GameTicks, AGameEndsInTheHallOfFameAndLeavesNoKeyForTheMenu)
     EXPECT_FALSE(overrun);
     EXPECT_EQ(ended, ESC_STEP + 3);
     EXPECT_FALSE(typedLeft);
+    vemo::platform::useRealExecutablePath();
+    vemo::Application::instance().rereadExeFileName();
+}
+
+namespace {
+
+// What the player has heard and seen as the main menu's fade-out before a
+// game begins and ends: the fade timer's second install and removal, the
+// first pair being the menu's own fade-in.
+struct FadeBeforePlay {
+    int installs = 0, removals = 0;
+    std::vector<std::pair<int, int>> heardAsItBegins;
+    int litPixelsAsItEnds = -1;
+} fadeBeforePlay;
+
+void watchFadeBeforePlay(const TimerCall& call)
+{
+    if (call.callback != &incrementTickCounter)
+        return;
+    if (call.install && ++fadeBeforePlay.installs == 2)
+        fadeBeforePlay.heardAsItBegins = playedSounds;
+    if (!call.install && ++fadeBeforePlay.removals == 2) {
+        int lit = 0;
+        for (int y = 0; y < screen->h; ++y)
+            for (int x = 0; x < screen->w; ++x)
+                lit += getpixel(screen, x, y) != 0;
+        fadeBeforePlay.litPixelsAsItEnds = lit;
+    }
+}
+
+} // namespace
+
+// Play in the main menu sounds its choice, fades the menu out to black and
+// then plays the game; back from the game's hall of fame the menu takes the
+// keys again until Esc.
+TEST(GameTicks, PlayInTheMainMenuSoundsAndFadesOutBeforeTheGame)
+{
+    testsupport::TempDir folder;
+    vemo::platform::fakeExecutablePath(folder.file("tarnix"));
+    vemo::Application::instance().rereadExeFileName();
+    PlayScreen play(32, 1, true, MODE_ULTRABASIC, 1);
+    settings.backgroundTexture = 1;
+    settings.screenshotMode = 0;
+    tearDownGame();
+    playedSounds.clear();
+    timerCalls.clear();
+    fadeBeforePlay = {};
+    // Enter on "Play" at step 1; the game, as in a whole game above, from
+    // there on; Esc in the menu once the hall of fame has closed.
+    constexpr int ENTER_STEP = 1, ESC_STEP = ENTER_STEP + 10, MENU_ESC_STEP = ESC_STEP + 6;
+    std::vector<KeyStep> steps(MENU_ESC_STEP + 2);
+    steps[ENTER_STEP].down = {KEY_ENTER};
+    steps[ESC_STEP].down = {KEY_ESC};
+    steps[ESC_STEP + 2].down = {KEY_ENTER};
+    steps[MENU_ESC_STEP].down = {KEY_ESC};
+    watchKeyScript([](int step) {
+        if (step <= ESC_STEP && tickCounter.load() <= 0)
+            tickCounter = 1;
+    });
+    timerCallSeen = watchFadeBeforePlay;
+    startKeyScript(steps);
+    mainMenu();
+    timerCallSeen = nullptr;
+    const int ended = keyScriptStep();
+    const bool overrun = keyScriptOverrun();
+    stopKeyScript();
+    EXPECT_FALSE(overrun);
+    // The menu rests once more after the Esc that leaves it.
+    EXPECT_EQ(ended, MENU_ESC_STEP + 1);
+    EXPECT_EQ(fadeBeforePlay.heardAsItBegins, (std::vector<std::pair<int, int>>{{SFX_SELECT, PAN_CENTRE}}));
+    EXPECT_EQ(fadeBeforePlay.litPixelsAsItEnds, 0);
     vemo::platform::useRealExecutablePath();
     vemo::Application::instance().rereadExeFileName();
 }
