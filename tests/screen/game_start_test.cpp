@@ -2,6 +2,7 @@
 // each game is tiled with, and what puts a game away.
 #include "game/loop.h"
 
+#include "main/test_support.h"
 #include "menu/fakes/keyscript.h"
 #include "music/fakes/midi_fake.h"
 #include "pixels.h"
@@ -21,10 +22,6 @@
 #include "music.h"
 #include "stats.h"
 #include "text.h"
-#include "tempdir.h"
-
-#include "Application.h"
-#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -203,9 +200,7 @@ TEST(GameTicks, RunUntilEscWithEachPictureReachingTheScreen)
 // until Enter, and the menu gets none of them.
 TEST(GameTicks, AGameEndsInTheHallOfFameAndLeavesNoKeyForTheMenu)
 {
-    testsupport::TempDir folder;
-    vemo::platform::fakeExecutablePath(folder.file("tarnix"));
-    vemo::Application::instance().rereadExeFileName();
+    entrytest::GameFolder folder;
     PlayScreen play(32, 1, true, MODE_ULTRABASIC, 1);
     settings.backgroundTexture = 1;
     settings.screenshotMode = 0;
@@ -230,8 +225,6 @@ TEST(GameTicks, AGameEndsInTheHallOfFameAndLeavesNoKeyForTheMenu)
     EXPECT_FALSE(overrun);
     EXPECT_EQ(ended, ESC_STEP + 3);
     EXPECT_FALSE(typedLeft);
-    vemo::platform::useRealExecutablePath();
-    vemo::Application::instance().rereadExeFileName();
 }
 
 namespace {
@@ -267,9 +260,7 @@ void watchFadeBeforePlay(const TimerCall& call)
 // keys again until Esc.
 TEST(GameTicks, PlayInTheMainMenuSoundsAndFadesOutBeforeTheGame)
 {
-    testsupport::TempDir folder;
-    vemo::platform::fakeExecutablePath(folder.file("tarnix"));
-    vemo::Application::instance().rereadExeFileName();
+    entrytest::GameFolder folder;
     PlayScreen play(32, 1, true, MODE_ULTRABASIC, 1);
     settings.backgroundTexture = 1;
     settings.screenshotMode = 0;
@@ -301,8 +292,6 @@ TEST(GameTicks, PlayInTheMainMenuSoundsAndFadesOutBeforeTheGame)
     EXPECT_EQ(ended, MENU_ESC_STEP + 1);
     EXPECT_EQ(fadeBeforePlay.heardAsItBegins, (std::vector<std::pair<int, int>>{{SFX_SELECT, PAN_CENTRE}}));
     EXPECT_EQ(fadeBeforePlay.litPixelsAsItEnds, 0);
-    vemo::platform::useRealExecutablePath();
-    vemo::Application::instance().rereadExeFileName();
 }
 
 // A game with music plays a tune from its start, the next when one ends,
@@ -323,9 +312,7 @@ TEST(GameTicks, AGamesTunesPlayOneAfterAnotherAndAreAllPutAway)
         {"two preloaded", 100, 2, {"a.mid", "b.mid"}, {"b.mid", "a.mid"}, {"b.mid", "a.mid"}, 2},
         {"volume 0", 0, 2, {}, {}, {}, 0},
     };
-    testsupport::TempDir folder;
-    vemo::platform::fakeExecutablePath(folder.file("tarnix"));
-    vemo::Application::instance().rereadExeFileName();
+    entrytest::GameFolder folder;
     const int savedVolume = settings.midiVolume, savedPreload = settings.preloadMidis;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,8 +362,6 @@ TEST(GameTicks, AGamesTunesPlayOneAfterAnotherAndAreAllPutAway)
     settings.midiVolume = savedVolume;
     settings.preloadMidis = savedPreload;
     fakeMidi.reset();
-    vemo::platform::useRealExecutablePath();
-    vemo::Application::instance().rereadExeFileName();
 }
 
 // A game lost with its last life closes with the curtain and its sound, a
@@ -433,9 +418,7 @@ TEST(GameFinish, TheGameOverScreenshotFollowsTheSettingAndThePlace)
     for (const auto& c : cases) {
         SCOPED_TRACE("setting " + std::to_string(c.setting) + ", place " + std::to_string(c.place) +
                      (c.lost ? ", lost" : ", left with Esc"));
-        testsupport::TempDir folder;
-        vemo::platform::fakeExecutablePath(folder.file("tarnix"));
-        vemo::Application::instance().rereadExeFileName();
+        entrytest::GameFolder folder;
         PlayScreen play(32, 0, true, MODE_BASIC, 1);
         settings.screenshotMode = c.setting;
         hiscorePlace = c.place;
@@ -443,11 +426,10 @@ TEST(GameFinish, TheGameOverScreenshotFollowsTheSettingAndThePlace)
         finishGame(!c.lost);
 
         bool shot = false;
-        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(entrytest::GameFolder::path("tarnix")).parent_path()))
             shot |= entry.path().extension() == ".tga";
         EXPECT_EQ(shot, c.taken);
-        vemo::platform::useRealExecutablePath();
-        vemo::Application::instance().rereadExeFileName();
     }
     settings.screenshotMode = 0;
 }
