@@ -222,6 +222,43 @@ TEST_F(ControlsMenu, LeftAndRightDoNothingAndTheLastItemLeaves)
     EXPECT_EQ(playedSounds, (Sounds{{SFX_EAT, 128}, {SFX_SELECT, 128}}));
 }
 
+// Each menu shows its own picture, on its first item, while it waits for the
+// first key: not what the screen held before it opened.
+TEST_F(ScriptedScreen, EachMenuShowsItsPictureBeforeTheFirstKey)
+{
+    if (!gameModes)
+        createGameModes();
+    resetGameSettings();
+    joystickInstalled = 0;
+    soundInstalled = false;
+    midiInstalled = false;
+    const struct {
+        const char* what;
+        void (*run)();
+        MenuId id;
+    } menus[] = {
+        {"main menu", mainMenu, MenuId::Main},
+        {"options menu", optionsMenu, MenuId::Options},
+        {"controls menu", controlsMenu, MenuId::Controls},
+    };
+    BITMAP* shown = create_bitmap(screen->w, screen->h);
+    for (const auto& m : menus) {
+        SCOPED_TRACE(m.what);
+        clear_to_color(screen, makecol(250, 6, 250));
+        clear_to_color(shown, makecol(6, 250, 6));
+        watchKeyScript([shown](int step) {
+            if (step == 1)
+                blit(screen, shown, 0, 0, 0, 0, screen->w, screen->h);
+        });
+        startKeyScript({{}, {}, {{KEY_ESC}}, {}});
+        m.run();
+        openMenu(m.id);
+        drawMenuScreen(m.id, false);
+        EXPECT_EQ(pixelsDiffering(screen, shown), 0);
+    }
+    destroy_bitmap(shown);
+}
+
 // ---- Options menu ----------------------------------------------------------------
 
 using OptionsMenu = ScriptedScreen;
