@@ -229,69 +229,98 @@ TEST(GameTicks, AGameEndsInTheHallOfFameAndLeavesNoKeyForTheMenu)
 
 namespace {
 
-// What the player has heard and seen as the main menu's fade-out before a
-// game begins and ends: the fade timer's second install and removal, the
-// first pair being the menu's own fade-in.
-struct FadeBeforePlay {
+// What the player has heard and seen as the main menu fades out for the
+// screen chosen: the fade timer's second install and removal, the first
+// pair being the menu's own fade-in.
+struct FadeFromTheMenu {
     int installs = 0, removals = 0;
     std::vector<std::pair<int, int>> heardAsItBegins;
     int litPixelsAsItEnds = -1;
-} fadeBeforePlay;
+} fadeFromTheMenu;
 
-void watchFadeBeforePlay(const TimerCall& call)
+void watchFadeFromTheMenu(const TimerCall& call)
 {
     if (call.callback != &incrementTickCounter)
         return;
-    if (call.install && ++fadeBeforePlay.installs == 2)
-        fadeBeforePlay.heardAsItBegins = playedSounds;
-    if (!call.install && ++fadeBeforePlay.removals == 2) {
+    if (call.install && ++fadeFromTheMenu.installs == 2)
+        fadeFromTheMenu.heardAsItBegins = playedSounds;
+    if (!call.install && ++fadeFromTheMenu.removals == 2) {
         int lit = 0;
         for (int y = 0; y < screen->h; ++y)
             for (int x = 0; x < screen->w; ++x)
                 lit += getpixel(screen, x, y) != 0;
-        fadeBeforePlay.litPixelsAsItEnds = lit;
+        fadeFromTheMenu.litPixelsAsItEnds = lit;
     }
+}
+
+// A key script that presses and lets go of each key in turn.
+std::vector<KeyStep> pressedInTurn(std::initializer_list<int> keys)
+{
+    std::vector<KeyStep> steps = {{}};
+    for (int k : keys) {
+        steps.push_back({{k}});
+        steps.push_back({});
+    }
+    return steps;
 }
 
 } // namespace
 
-// Play in the main menu sounds its choice, fades the menu out to black and
-// then plays the game; back from the game's hall of fame the menu takes the
-// keys again until Esc.
-TEST(GameTicks, PlayInTheMainMenuSoundsAndFadesOutBeforeTheGame)
+// Play, the hall of fame and the credits each sound the choice, then fade the
+// main menu out to black before their own screen comes; back from it the
+// menu takes the keys again until Esc.
+TEST(GameTicks, TheMainMenuSoundsAndFadesOutBeforeTheScreenChosen)
 {
+    using Sounds = std::vector<std::pair<int, int>>;
+    constexpr std::pair<int, int> EAT = {SFX_EAT, PAN_CENTRE}, SELECT = {SFX_SELECT, PAN_CENTRE};
+    // Enter on "Play" at step 1; the game, as in a whole game above, until
+    // its Esc; Enter closes its hall of fame, and Esc leaves the menu.
+    constexpr int GAME_ESC_STEP = 11, MENU_ESC_STEP = GAME_ESC_STEP + 6;
+    std::vector<KeyStep> play(MENU_ESC_STEP + 2);
+    play[1].down = {KEY_ENTER};
+    play[GAME_ESC_STEP].down = {KEY_ESC};
+    play[GAME_ESC_STEP + 2].down = {KEY_ENTER};
+    play[MENU_ESC_STEP].down = {KEY_ESC};
+    const struct {
+        const char* what;
+        bool game;   // each step until the game's Esc brings a tick
+        std::vector<KeyStep> steps;
+        Sounds heard;   // as the fade-out begins
+    } cases[] = {
+        {"Play", true, play, {SELECT}},
+        {"Hall of Fame", false,
+         pressedInTurn({KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_ESC}),
+         {EAT, EAT, EAT, EAT, SELECT}},
+        {"Credits", false, pressedInTurn({KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_ESC}),
+         {EAT, EAT, SELECT}},
+    };
     entrytest::GameFolder folder;
-    PlayScreen play(32, 1, true, MODE_ULTRABASIC, 1);
-    settings.backgroundTexture = 1;
-    settings.screenshotMode = 0;
-    tearDownGame();
-    playedSounds.clear();
-    timerCalls.clear();
-    fadeBeforePlay = {};
-    // Enter on "Play" at step 1; the game, as in a whole game above, from
-    // there on; Esc in the menu once the hall of fame has closed.
-    constexpr int ENTER_STEP = 1, ESC_STEP = ENTER_STEP + 10, MENU_ESC_STEP = ESC_STEP + 6;
-    std::vector<KeyStep> steps(MENU_ESC_STEP + 2);
-    steps[ENTER_STEP].down = {KEY_ENTER};
-    steps[ESC_STEP].down = {KEY_ESC};
-    steps[ESC_STEP + 2].down = {KEY_ENTER};
-    steps[MENU_ESC_STEP].down = {KEY_ESC};
-    watchKeyScript([](int step) {
-        if (step <= ESC_STEP && tickCounter.load() <= 0)
-            tickCounter = 1;
-    });
-    timerCallSeen = watchFadeBeforePlay;
-    startKeyScript(steps);
-    mainMenu();
-    timerCallSeen = nullptr;
-    const int ended = keyScriptStep();
-    const bool overrun = keyScriptOverrun();
-    stopKeyScript();
-    EXPECT_FALSE(overrun);
-    // The menu rests once more after the Esc that leaves it.
-    EXPECT_EQ(ended, MENU_ESC_STEP + 1);
-    EXPECT_EQ(fadeBeforePlay.heardAsItBegins, (std::vector<std::pair<int, int>>{{SFX_SELECT, PAN_CENTRE}}));
-    EXPECT_EQ(fadeBeforePlay.litPixelsAsItEnds, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayScreen screens(32, 1, true, MODE_ULTRABASIC, 1);
+        settings.backgroundTexture = 1;
+        settings.screenshotMode = 0;
+        tearDownGame();
+        playedSounds.clear();
+        timerCalls.clear();
+        fadeFromTheMenu = {};
+        watchKeyScript([game = c.game](int step) {
+            if (game && step <= GAME_ESC_STEP && tickCounter.load() <= 0)
+                tickCounter = 1;
+        });
+        timerCallSeen = watchFadeFromTheMenu;
+        startKeyScript(c.steps);
+        mainMenu();
+        timerCallSeen = nullptr;
+        const int ended = keyScriptStep();
+        const bool overrun = keyScriptOverrun();
+        stopKeyScript();
+        EXPECT_FALSE(overrun);
+        // The menu rests once more after the Esc that leaves it.
+        EXPECT_EQ(ended, int(c.steps.size()) - 1);
+        EXPECT_EQ(fadeFromTheMenu.heardAsItBegins, c.heard);
+        EXPECT_EQ(fadeFromTheMenu.litPixelsAsItEnds, 0);
+    }
 }
 
 // A game with music plays a tune from its start, the next when one ends,
