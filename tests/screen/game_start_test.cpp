@@ -137,6 +137,39 @@ TEST(GameStart, TheFirstPictureReachesTheScreenWithTheStatusLabels)
     tileBackground(TEXTURE_BACKGROUND_FIRST);
 }
 
+// A new game's clock and tick counters start from nothing, whatever the last
+// game left in them: the clock reads 00:00 and no tick of the last game is
+// played in this one. They are read as the game's first timer goes in, since
+// the timer double ticks the timers installed.
+struct Counters {
+    int playSeconds = -1, tickCounter = -1, frameTicks = -1, lastFrameTicks = -1;
+} countersAtTheFirstTimer;
+
+void noteCountersAtTheFirstTimer(const TimerCall& call)
+{
+    if (call.install && call.callback == &incrementTickCounter)
+        countersAtTheFirstTimer = {playSeconds.load(), tickCounter.load(), frameTicks.load(), lastFrameTicks};
+}
+
+TEST(GameStart, TheClockAndTheTickCountersStartFromNothing)
+{
+    PlayScreen play(32, 0, true, MODE_BASIC, 1);
+    tearDownGame();
+    playSeconds = 3725;
+    tickCounter = 4;
+    frameTicks = 900;
+    lastFrameTicks = 899;
+    timerCallSeen = noteCountersAtTheFirstTimer;
+    startGame();
+    timerCallSeen = nullptr;
+    endGameTimers();
+    EXPECT_EQ(countersAtTheFirstTimer.playSeconds, 0);
+    EXPECT_EQ(countersAtTheFirstTimer.tickCounter, 0);
+    EXPECT_EQ(countersAtTheFirstTimer.frameTicks, 0);
+    EXPECT_EQ(countersAtTheFirstTimer.lastFrameTicks, 0);
+    tileBackground(TEXTURE_BACKGROUND_FIRST);
+}
+
 // During a game the numbers of the status line are drawn over themselves on
 // black, so a new score leaves nothing of the digits of the last one.
 TEST(GameStart, ScoresDuringTheGameLeaveNothingOfTheLastOne)
