@@ -114,7 +114,10 @@ TEST_F(GameTest, ItemsAgeOnEveryEighthTick)
     EXPECT_EQ(food->lifetime, 50);
     ASSERT_TRUE(tick());
     EXPECT_EQ(food->lifetime, 49);
-    ASSERT_TRUE(ticks(8));
+    // The count starts again from the update: seven more ticks, then the next.
+    ASSERT_TRUE(ticks(7));
+    EXPECT_EQ(food->lifetime, 49);
+    ASSERT_TRUE(tick());
     EXPECT_EQ(food->lifetime, 48);
 }
 
