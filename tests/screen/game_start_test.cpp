@@ -194,7 +194,8 @@ TEST(GameStart, ScoresDuringTheGameLeaveNothingOfTheLastOne)
 
 // A started game runs its ticks as the timer brings them and draws each
 // backlog's last picture, until Esc: it does not end before, and what the
-// player sees is the snake where it has gone.
+// player sees is the snake where it has gone, and the item bar as it stands
+// (a length that the start's picture did not show).
 TEST(GameTicks, RunUntilEscWithEachPictureReachingTheScreen)
 {
     PlayScreen play(32, 0, true, MODE_BASIC, 1);
@@ -204,15 +205,27 @@ TEST(GameTicks, RunUntilEscWithEachPictureReachingTheScreen)
     // The double ticks one timer, the last installed: let that be the logic's.
     installTimer(incrementTickCounter, speedTable[gameSpeed - 1]);
     const int startX = snakeHead->x;
+    snakeLength = 42;
+    // Three digits' room is copied to the screen; every digit of the game's
+    // fonts has one width, but not of the test's.
+    const FONT* f = textFont();
+    BITMAP* length = create_bitmap(text_length(f, "000"), text_height(f));
+    clear_bitmap(length);
+    textout_ex(length, f, "042", 0, 0, -1, 0);
     constexpr int ESC_STEP = 30;
     std::vector<KeyStep> steps(ESC_STEP + 2);
     steps[ESC_STEP].down = {KEY_ESC};
-    int movedBy = 0, headShown = -1;
+    int movedBy = 0, headShown = -1, lengthWrong = -1;
     watchKeyScript([&](int step) {
         if (step == ESC_STEP) {
             movedBy = startX - snakeHead->x;
             const int x = arenaX + 16 * snakeHead->x + 8, y = arenaY + 16 * snakeHead->y + 8;
             headShown = getpixel(screen, x, y) == tileColour(arena[snakeHead->x][snakeHead->y].tile);
+            lengthWrong = 0;
+            for (int ly = 0; ly < length->h; ++ly)
+                for (int lx = 0; lx < length->w; ++lx)
+                    lengthWrong += getpixel(length, lx, ly) !=
+                                   getpixel(screen, LENGTH_DIGITS_X + lx, playScreenH() - 16 + ly);
         }
         // Each step of the script lasts until the timer has brought a tick.
         for (int i = 0; i < 2000 && tickCounter.load() <= 0; ++i)
@@ -227,6 +240,8 @@ TEST(GameTicks, RunUntilEscWithEachPictureReachingTheScreen)
     EXPECT_EQ(ended, ESC_STEP);
     EXPECT_GT(movedBy, 0);
     EXPECT_EQ(headShown, 1);
+    EXPECT_EQ(lengthWrong, 0);
+    destroy_bitmap(length);
 }
 
 // A whole game: it runs until Esc, then the hall of fame takes the keys
