@@ -278,17 +278,25 @@ TEST_P(ItemRuleTest, HeadMeetsIt)
 INSTANTIATE_TEST_SUITE_P(EveryKind, ItemRuleTest, ::testing::ValuesIn(ruleCases), rowName<RuleCase>);
 
 // A surprise mushroom raises its two walls only where the arena has room for
-// both beyond the three cells it always keeps free.
+// both beyond the three cells it always keeps free, and beyond the cell that
+// a growing snake has just taken.
 TEST_F(GameTest, SurpriseWallsComeOnlyWithRoomForBoth)
 {
     const struct {
         int emptyCells;
+        bool growing;
         int walls;
         int sound;
-    } cases[] = {{5, 2, SFX_WALL_CREATED}, {4, 0, SFX_MUSHROOM_NOTHING}};
+    } cases[] = {
+        {5, false, 2, SFX_WALL_CREATED},
+        {4, false, 0, SFX_MUSHROOM_NOTHING},
+        {6, true, 2, SFX_WALL_CREATED},
+        {5, true, 0, SFX_MUSHROOM_NOTHING},
+    };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::to_string(c.emptyCells) + " empty cells");
+        SCOPED_TRACE(std::to_string(c.emptyCells) + " empty cells" + (c.growing ? ", growing" : ""));
         startGame(MODE_DELUXE);
+        pendingGrowth = c.growing ? 1 : 0;
         arena[aheadX()][aheadY()].tile = TILE_SURPRISE_MUSHROOM;
         ++mushroomCount;
         fillFreeCells();
