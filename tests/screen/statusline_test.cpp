@@ -253,6 +253,9 @@ TEST_F(StatusLine, ACentreMessageIsCentredInTheFadingPaletteAndThePaletteRestore
 {
     for (int i = 1; i < 255; ++i)
         messagePalette[i] = RGB{0, 20, 40, 0};
+    // Whatever the last text left in the strip goes: the clock, or a longer
+    // message.
+    clear_to_color(statusbar2, makecol(9, 9, 9));
     message = MSG_DOUBLER;
     drawStatusLine();
     // Drawn in the message palette: every ink pixel is (0, 20, 40) widened.
