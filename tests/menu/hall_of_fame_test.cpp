@@ -475,8 +475,8 @@ TEST_F(HallOfFamePicture, TheNameIsAsWideAsTwelveMAtMost)
     EXPECT_STREQ(list->entries[0].name, "MMMMMMMMMMMM");
 }
 
-// The picture the screen fades in with is the list of the game settings as
-// they stand.
+// The picture the screen fades in with, or is shown at once without a fade
+// (after a name entry), is the list of the game settings as they stand.
 BITMAP* fadedIn = nullptr;
 
 void keepFadedIn(const TimerCall& call)
@@ -489,24 +489,38 @@ void keepFadedIn(const TimerCall& call)
 
 TEST_F(HallOfFameScreen, ItOpensOnTheListOfTheGameSettings)
 {
-    // The arena size differs from the lives, so that neither can stand for the other.
-    gameMode = gameModes->next;
-    arenaSize = 2;
-    borders = false;
-    lives = 3;
-    gameSpeed = 4;
-    startKeyScript({{}, {{}, {KEY_ESC << 8 | 27}}, {}, {}});
-    fadedIn = nullptr;
-    timerCallSeen = keepFadedIn;
-    showHallOfFame(true, -1, nullptr);
-    timerCallSeen = nullptr;
-    EXPECT_FALSE(keyScriptOverrun());
-    stopKeyScript();
-    ASSERT_NE(fadedIn, nullptr);
-    drawHallOfFame(gameModes->next, 2, false, 3, 4, -1, nullptr);
-    EXPECT_EQ(pixelsDiffering(fadedIn, screenBitmap), 0);
-    destroy_bitmap(fadedIn);
-    fadedIn = nullptr;
+    BITMAP* shownAtTheFirstKey = create_bitmap(640, 480);
+    for (bool fade : {true, false}) {
+        SCOPED_TRACE(fade ? "with a fade" : "without a fade");
+        // The arena size differs from the lives, so that neither can stand for the other.
+        gameMode = gameModes->next;
+        arenaSize = 2;
+        borders = false;
+        lives = 3;
+        gameSpeed = 4;
+        clear_to_color(screen, makecol(200, 100, 50));   // what the screen showed before
+        startKeyScript({{}, {{}, {KEY_ESC << 8 | 27}}, {}, {}});
+        watchKeyScript([shownAtTheFirstKey](int step) {
+            if (step == 1)
+                blit(screen, shownAtTheFirstKey, 0, 0, 0, 0, 640, 480);
+        });
+        fadedIn = nullptr;
+        timerCallSeen = keepFadedIn;
+        showHallOfFame(fade, -1, nullptr);
+        timerCallSeen = nullptr;
+        EXPECT_FALSE(keyScriptOverrun());
+        stopKeyScript();
+        drawHallOfFame(gameModes->next, 2, false, 3, 4, -1, nullptr);
+        EXPECT_EQ(pixelsDiffering(shownAtTheFirstKey, screenBitmap), 0);
+        if (fade) {
+            ASSERT_NE(fadedIn, nullptr);
+            EXPECT_EQ(pixelsDiffering(fadedIn, screenBitmap), 0);
+        }
+        if (fadedIn)
+            destroy_bitmap(fadedIn);
+        fadedIn = nullptr;
+    }
+    destroy_bitmap(shownAtTheFirstKey);
 }
 
 // ---- Browsing --------------------------------------------------------------
