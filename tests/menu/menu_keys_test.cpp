@@ -226,8 +226,6 @@ TEST_F(ControlsMenu, LeftAndRightDoNothingAndTheLastItemLeaves)
 // first key: not what the screen held before it opened.
 TEST_F(ScriptedScreen, EachMenuShowsItsPictureBeforeTheFirstKey)
 {
-    if (!gameModes)
-        createGameModes();
     resetGameSettings();
     joystickInstalled = 0;
     soundInstalled = false;
