@@ -141,6 +141,8 @@ TEST(GameStart, TheFirstPictureReachesTheScreenWithTheStatusLabels)
 // game left in them: the clock reads 00:00 and no tick of the last game is
 // played in this one. They are read as the game's first timer goes in, since
 // the timer double ticks the timers installed.
+namespace {
+
 struct Counters {
     int playSeconds = -1, tickCounter = -1, frameTicks = -1, lastFrameTicks = -1;
 } countersAtTheFirstTimer;
@@ -150,6 +152,8 @@ void noteCountersAtTheFirstTimer(const TimerCall& call)
     if (call.install && call.callback == &incrementTickCounter)
         countersAtTheFirstTimer = {playSeconds.load(), tickCounter.load(), frameTicks.load(), lastFrameTicks};
 }
+
+} // namespace
 
 TEST(GameStart, TheClockAndTheTickCountersStartFromNothing)
 {
