@@ -304,14 +304,11 @@ TEST_F(OptionsMenu, AfterTheControlsMenuDownReachesTheLastItems)
     joystickInstalled = 0;
     soundInstalled = false;
     midiInstalled = false;
-    std::vector<KeyStep> steps = {{}};
     // Up from "Steering:" past the disabled "Controller:" to "Return to Main
     // Menu", up to "Set Control Keys", into the controls menu and out; then
     // Down twice.
-    for (int k : {KEY_UP, KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_DOWN, KEY_DOWN, KEY_ENTER}) {
-        steps.push_back({{k}});
-        steps.push_back({});
-    }
+    const std::vector<KeyStep> steps = pressedInTurn({KEY_UP, KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_DOWN,
+                                                      KEY_DOWN, KEY_ENTER});
     startKeyScript(steps);
     optionsMenu();
     EXPECT_EQ(menuItem, OPTIONS_ITEM_RETURN);
@@ -335,13 +332,9 @@ TEST_F(OptionsMenu, UseDefaultsPutsTheSettingsBackWithTheConfirmSound)
     settings.sfxVolume = 50;
     settings.midiVolume = 75;
     set_volume(50, 75);
-    std::vector<KeyStep> steps = {{}};
     // Up from "Steering:" past the disabled "Controller:" and "Return to Main
     // Menu" to "Use Defaults", Enter; Down to "Return to Main Menu", Enter.
-    for (int k : {KEY_UP, KEY_UP, KEY_ENTER, KEY_DOWN, KEY_ENTER}) {
-        steps.push_back({{k}});
-        steps.push_back({});
-    }
+    const std::vector<KeyStep> steps = pressedInTurn({KEY_UP, KEY_UP, KEY_ENTER, KEY_DOWN, KEY_ENTER});
     BITMAP* shown = create_bitmap(screen->w, screen->h);
     watchKeyScript([shown](int step) {
         if (step == 6)   // Enter on "Use Defaults" taken and let go
@@ -377,15 +370,12 @@ TEST_F(OptionsMenu, LeftAndRightStepTheSettingsRowsOnly)
     midiInstalled = false;
     settings.vsync = false;
     settings.saveHighscores = false;
-    std::vector<KeyStep> steps = {{}};
     // From "Steering:" past the four sound rows to "Save Hall of Fame:",
     // Enter and Right there; on to "VSync:", Enter and Right; Down to "Set
     // Control Keys", Right and Left; Esc.
-    for (int k : {KEY_DOWN, KEY_ENTER, KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
-                  KEY_ENTER, KEY_RIGHT, KEY_DOWN, KEY_RIGHT, KEY_LEFT, KEY_ESC}) {
-        steps.push_back({{k}});
-        steps.push_back({});
-    }
+    const std::vector<KeyStep> steps = pressedInTurn({KEY_DOWN, KEY_ENTER, KEY_RIGHT, KEY_DOWN, KEY_DOWN,
+                                                      KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_RIGHT,
+                                                      KEY_DOWN, KEY_RIGHT, KEY_LEFT, KEY_ESC});
     startKeyScript(steps);
     optionsMenu();
     EXPECT_TRUE(settings.saveHighscores);
@@ -574,11 +564,7 @@ TEST_F(ScriptedScreen, TheMainMenuComesBackOnTheItemThatLeftIt)
         ASSERT_STREQ(gameMode->name, "Basic");
         playedSounds.clear();
         timerCalls.clear();
-        std::vector<KeyStep> steps = {{}};
-        for (int k : c.keys) {
-            steps.push_back({{k}});
-            steps.push_back({});
-        }
+        const std::vector<KeyStep> steps = pressedInTurn(c.keys);
         startKeyScript(steps);
         mainMenu();
         // Only the last Esc left the main menu: every key before it was read.
@@ -626,11 +612,8 @@ TEST_F(ScriptedScreen, F11SavesTheScreenAndOtherKeysDoNothingInEveryMenu)
         entrytest::GameFolder folder;
         screenshotCount = 0;
         playedSounds.clear();
-        std::vector<KeyStep> steps = {{}};
-        for (int k : {KEY_F11, KEY_A, KEY_SPACE, KEY_F1, KEY_F4, KEY_P, KEY_TAB, KEY_ESC}) {
-            steps.push_back({{k}});
-            steps.push_back({});
-        }
+        const std::vector<KeyStep> steps = pressedInTurn({KEY_F11, KEY_A, KEY_SPACE, KEY_F1, KEY_F4, KEY_P,
+                                                          KEY_TAB, KEY_ESC});
         startKeyScript(steps);
         m.run();
         EXPECT_EQ(keyScriptStep(), static_cast<int>(steps.size()) - 1);

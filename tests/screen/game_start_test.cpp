@@ -305,17 +305,6 @@ void watchFadeFromTheMenu(const TimerCall& call)
     }
 }
 
-// A key script that presses and lets go of each key in turn.
-std::vector<KeyStep> pressedInTurn(std::initializer_list<int> keys)
-{
-    std::vector<KeyStep> steps = {{}};
-    for (int k : keys) {
-        steps.push_back({{k}});
-        steps.push_back({});
-    }
-    return steps;
-}
-
 } // namespace
 
 // Play, the hall of fame and the credits each sound the choice, then fade the

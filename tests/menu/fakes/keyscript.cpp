@@ -130,6 +130,16 @@ int typedChar(char c)
     return code << 8 | static_cast<unsigned char>(c);
 }
 
+std::vector<KeyStep> pressedInTurn(const std::vector<int>& keys)
+{
+    std::vector<KeyStep> steps = {{}};
+    for (int k : keys) {
+        steps.push_back({{k}});
+        steps.push_back({});
+    }
+    return steps;
+}
+
 // The menus' rest between polls: one step of the script.
 void menuRest()
 {

@@ -28,3 +28,7 @@ void watchKeyScript(std::function<void(int step)> watcher);
 
 // The readkey value of a typed character, with the letter's scancode.
 int typedChar(char c);
+
+// A script that starts with every key up, then presses and lets go of each
+// key in turn.
+std::vector<KeyStep> pressedInTurn(const std::vector<int>& keys);
