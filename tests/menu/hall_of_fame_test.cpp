@@ -157,9 +157,8 @@ TEST_F(HallOfFameScreen, AGameOutsideTheListShowsItsScoreBelowIt)
 // value of its own, and a list stands at the mode's and size's values swapped.
 TEST_F(HallOfFameScreen, TheListShownIsTheOneOfTheseSettings)
 {
-    const GameMode* deluxe = gameModes;
-    while (deluxe->id != MODE_DELUXE)
-        deluxe = deluxe->next;
+    const GameMode* deluxe = modeNamed("Deluxe");
+    ASSERT_EQ(deluxe->id, MODE_DELUXE);
     HiscoreList* shown = addHiscoreList(MODE_DELUXE, 2, true, 3, 4, hiscoreLists);
     HiscoreList* swapped = addHiscoreList(2, MODE_DELUXE, true, 3, 4, hiscoreLists);
     fill(shown, 3);
