@@ -49,20 +49,11 @@ void noteNewSounds()
     }
 }
 
-bool isBlack(BITMAP* b)
-{
-    for (int y = 0; y < b->h; ++y)
-        for (int x = 0; x < b->w; ++x)
-            if (getpixel(b, x, y) != 0)
-                return false;
-    return true;
-}
-
 void noteFade(const TimerCall& call)
 {
     noteNewSounds();
     if (!call.install && call.callback == incrementTickCounter)
-        seen.push_back(isBlack(screen) ? "fade out" : "fade in");
+        seen.push_back(pixelsLit(screen) == 0 ? "fade out" : "fade in");
 }
 
 class GameEnd : public MenuScreenTest {
@@ -151,7 +142,7 @@ TEST_F(GameEnd, TheNameEntryOrTheFadeLeadsIntoTheHallOfFame)
         // The way back to the menu starts from a cleared back buffer after
         // a name entry; after a fade the hall of fame's picture stays there.
         const bool named = c.seen.front() == "name entry";
-        EXPECT_EQ(isBlack(screenBitmap), named);
+        EXPECT_EQ(pixelsLit(screenBitmap) == 0, named);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "LogFile.h"
 
 #include "headless.h"
+#include "pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -267,11 +268,7 @@ protected:
 TEST_P(FadeLoop, FadeOutEndsBlack)
 {
     fadeOut(dst, src);
-    int lit = 0;
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x)
-            lit += getpixel(dst, x, y) != 0;
-    EXPECT_EQ(lit, 0);
+    EXPECT_EQ(pixelsLit(dst), 0);
     expectTimerInstalledAndRemoved();
 }
 

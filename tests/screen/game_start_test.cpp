@@ -296,13 +296,8 @@ void watchFadeFromTheMenu(const TimerCall& call)
         return;
     if (call.install && ++fadeFromTheMenu.installs == 2)
         fadeFromTheMenu.heardAsItBegins = playedSounds;
-    if (!call.install && ++fadeFromTheMenu.removals == 2) {
-        int lit = 0;
-        for (int y = 0; y < screen->h; ++y)
-            for (int x = 0; x < screen->w; ++x)
-                lit += getpixel(screen, x, y) != 0;
-        fadeFromTheMenu.litPixelsAsItEnds = lit;
-    }
+    if (!call.install && ++fadeFromTheMenu.removals == 2)
+        fadeFromTheMenu.litPixelsAsItEnds = pixelsLit(screen);
 }
 
 } // namespace

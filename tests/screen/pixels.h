@@ -22,6 +22,17 @@ inline int pixelsDiffering(BITMAP* a, BITMAP* b)
     return pixelsDiffering(a, b, 0, 0, a->w - 1, a->h - 1);
 }
 
+// Pixels anywhere in `b` that are not black.
+inline int pixelsLit(BITMAP* b)
+{
+    int count = 0;
+    for (int y = 0; y < b->h; ++y)
+        for (int x = 0; x < b->w; ++x)
+            if (getpixel(b, x, y) != 0)
+                ++count;
+    return count;
+}
+
 // `text` as the library's own text routine draws it with the game's shadow:
 // in black `shadow` pixels right and down, then with its left edge at `x` in
 // the colours `palette` gives the font (the palette in force where null).
