@@ -12,18 +12,6 @@ namespace vemo {
 
 namespace {
 
-// The content is on the disk and reads back as meant.
-bool provedWhole(const platform::TemporaryFile& file, const FileSave::Checker& check, std::string& why)
-{
-    if (!file.flushToDisk(why))
-        return false;
-    if (!check(file.path())) {
-        why = "it did not read back as written";
-        return false;
-    }
-    return true;
-}
-
 // A file this run could not read and could not keep aside either. It is
 // known by its inode, whatever name a save reaches it by, but only while its
 // own name still leads there: once it is gone, its inode may go to a new file.
@@ -109,14 +97,20 @@ FileSave::~FileSave()
     liveSaves.erase(std::find(liveSaves.begin(), liveSaves.end(), this));
 }
 
-void FileSave::discard() { temporary_->remove(); }
+void FileSave::discard()
+{
+    temporary_->remove();
+    target_.reset();
+    ready_.clear();
+}
 
 // The order of a save. By a new file beside the target: refuse a target
 // that must not be replaced, sweep away what killed saves left, claim a
-// temporary name, write, prove (prepare); put in place by a rename
-// (commit). Where the folder takes no new file: make the new content in
-// memory and prove it (prepare); write it over the target and read it back
-// (commit).
+// temporary name, make the new content in memory and prove it, write it to
+// the new file and read it back (prepare); put in place by a rename
+// (commit). Where the folder takes no new file: lock the target, make the
+// new content in memory and prove it (prepare); write it over the target and
+// read it back (commit).
 bool FileSave::prepare()
 {
     if (!mayReplaceTarget())
@@ -139,9 +133,12 @@ bool FileSave::prepare()
         return false;
     }
 
-    if (!write_(temporary_->path())) {
-        why = "the write failed";
-    } else if (provedWhole(*temporary_, check_, why) && (!existed_ || temporary_->setMode(mode_, why))) {
+    // The writer and the check never open the new file on the disk: it is
+    // written and read back only through the descriptor that holds its lock,
+    // which is all that some file systems let through while it is locked.
+    if (makeInMemory(why) && temporary_->writeWhole(ready_, why) &&
+        (!existed_ || temporary_->setMode(mode_, why))) {
+        ready_.clear();
         prepared_ = true;
         return true;
     }
@@ -226,24 +223,44 @@ bool FileSave::refuseUnwritable(const std::string& line)
     return false;
 }
 
+bool FileSave::makeInMemory(std::string& why)
+{
+    // A file in memory, where a kill loses nothing, opened by name as the
+    // writer and the check expect.
+    const platform::MemoryFile memory;
+    why = memory.error();
+    if (!memory.made())
+        return false;
+    if (!write_(memory.path())) {
+        why = "the write failed";
+        return false;
+    }
+    if (!check_(memory.path())) {
+        why = "it did not read back as written";
+        return false;
+    }
+    return platform::readRegularFile(memory.path(), ready_, why);
+}
+
 bool FileSave::prepareInPlace()
 {
-    // The new file is made and proved in memory, where a kill loses
-    // nothing, so that the old file only has to stand one write of bytes
-    // that are ready.
-    const platform::MemoryFile memory;
-    std::string why = memory.error();
-    if (memory.made()) {
-        if (!write_(memory.path()))
-            why = "the write failed";
-        else if (!check_(memory.path()))
-            why = "it did not read back as written";
-        else if (platform::readRegularFile(memory.path(), ready_, why)) {
-            prepared_ = true;
-            return true;
-        }
+    // The target is held from here to the end of the save, so that a lock
+    // another program keeps on it ends the save before anything changed: a
+    // caller that prepares two files before it commits either then changes
+    // neither. The old file only has to stand one write of bytes that are
+    // ready.
+    target_.reset(new platform::FileInPlace(file_));
+    std::string why = target_->error();
+    if (!target_->opened()) {
+        target_.reset();
+        logError("Not replacing " + shown_ + ": " + why + ".");
+        return false;
     }
-    ready_.clear();
+    if (makeInMemory(why)) {
+        prepared_ = true;
+        return true;
+    }
+    discard();
     logError(shown_ + " was not written whole (" + why + "); the old file is kept.");
     return false;
 }
@@ -251,24 +268,23 @@ bool FileSave::prepareInPlace()
 bool FileSave::commitInPlace()
 {
     // There is no second file to fall back on: keep the old bytes at hand
-    // and write them back when the new ones do not prove whole. Another save
-    // in place of this file waits until this one is done.
-    const platform::FileInPlace target(file_);
+    // and write them back when the new ones do not prove whole.
+    const std::unique_ptr<platform::FileInPlace> target = std::move(target_);
     std::vector<unsigned char> old;
-    std::string why = target.error();
-    if (!target.opened() || !target.read(old, why)) {
+    std::string why;
+    if (!target->read(old, why)) {
         logError("Not replacing " + shown_ + ": " + why + ".");
         return false;
     }
     std::vector<unsigned char> back;
-    if (target.writeOver(ready_, why)) {
-        if (target.read(back, why) && back == ready_)
+    if (target->writeOver(ready_, why)) {
+        if (target->read(back, why) && back == ready_)
             return true;
         if (why.empty())
             why = "it did not read back as written";
     }
     std::string restoreWhy;
-    if (target.writeOver(old, restoreWhy))
+    if (target->writeOver(old, restoreWhy))
         logError(shown_ + " was not written whole (" + why + "); its old content was written back.");
     else
         logError(shown_ + " was not written whole (" + why + ") and its old content could not be written back (" +

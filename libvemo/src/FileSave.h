@@ -11,6 +11,7 @@ namespace vemo {
 
 namespace platform {
 class TemporaryFile;
+class FileInPlace;
 enum class NewFile;
 }
 
@@ -34,10 +35,11 @@ public:
     // missing where no file may be made): the save then logs none for it.
     void leaveUnwritableToCaller() { callerReportsUnwritable_ = true; }
 
-    // Writes and proves the new content in a new file beside the target
-    // (or, where the folder allows no new file but the target may be
-    // written, in memory: with a Warning line). Nothing of the target
-    // changes. False when the save cannot go on, with an Error line that
+    // Makes and proves the new content in memory, then writes and proves it
+    // in a new file beside the target (or, where the folder allows no new
+    // file but the target may be written, keeps it in memory and holds the
+    // target locked until commit: with a Warning line). Nothing of the
+    // target changes. False when the save cannot go on, with an Error line that
     // says why; for a target that cannot be opened for writing, none when
     // the caller reports that itself (leaveUnwritableToCaller).
     bool prepare();
@@ -62,6 +64,7 @@ private:
     platform::NewFile claimTemporaryName(std::string& why);
     // False, with `line` logged unless the caller reports it in its own words.
     bool refuseUnwritable(const std::string& line);
+    bool makeInMemory(std::string& why);
     bool prepareInPlace();
     bool commitInPlace();
     void discard();
@@ -71,7 +74,8 @@ private:
     Writer write_;
     Checker check_;
     std::unique_ptr<platform::TemporaryFile> temporary_;
-    std::vector<unsigned char> ready_;   // the new content of a save in place
+    std::unique_ptr<platform::FileInPlace> target_;   // a save in place holds it from prepare on
+    std::vector<unsigned char> ready_;                // the new content of a save in place
     bool inPlace_ = false;
     bool existed_ = false;
     unsigned mode_ = 0;

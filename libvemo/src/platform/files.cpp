@@ -1,8 +1,13 @@
 // What the file system says about a file, and the few calls a safe save
-// needs. A save by a new file goes: TemporaryFile::claim, the writer,
-// flushToDisk, setMode, moveOver (with removeLeftover sweeping before the
-// claim); a save in place goes: MemoryFile, the writer, then FileInPlace's
-// read, writeOver and read-back. They come in that order below.
+// needs. Every save makes its new content in a MemoryFile first. By a new
+// file it then goes: TemporaryFile::claim (with removeLeftover sweeping
+// before), writeWhole, setMode, moveOver; in place: FileInPlace's read,
+// writeOver and read-back. They come in that order below.
+//
+// A lock here is taken on a descriptor open for reading and writing, and the
+// file it locks is read and written through that one descriptor only: on NFS
+// an exclusive lock needs a descriptor open for writing, and on SMB/CIFS a
+// lock bars every other descriptor of the file from reading and writing.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -49,11 +54,19 @@ bool nameLeadsTo(const std::string& path, int fd)
            byName.st_ino == opened.st_ino;
 }
 
-// Whether another open of the file holds its lock. Where the system keeps no
-// locks, nobody does.
-bool lockedByAnother(int fd)
+// What the file system answers a lock of the whole file. Only Granted tells
+// anything of other saves: a file system without locks (or one that answers
+// something else) cannot say whether another save holds the file.
+enum class Lock { Granted, HeldByAnother, NotKept };
+
+Lock lockFile(int fd)
 {
-    return flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    int result;
+    while ((result = flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (result == 0)
+        return Lock::Granted;
+    return errno == EWOULDBLOCK ? Lock::HeldByAnother : Lock::NotKept;
 }
 
 // The whole content of the open file, read from its start.
@@ -218,13 +231,14 @@ bool removeLeftover(const std::string& path)
         return unlink(path.c_str()) == 0;
     if (!S_ISREG(st.st_mode))
         return false;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     // Holding the lock, and with the name still leading to the file locked,
     // no save that runs can be using the name: a save holds its lock from
-    // right after it made the file to its end.
-    const bool removed = !lockedByAnother(fd) && nameLeadsTo(path, fd) && unlink(path.c_str()) == 0;
+    // right after it made the file to its end. Where the lock cannot be had
+    // for any other reason, nobody can tell, and the name stays.
+    const bool removed = lockFile(fd) == Lock::Granted && nameLeadsTo(path, fd) && unlink(path.c_str()) == 0;
     close(fd);
     return removed;
 }
@@ -248,7 +262,8 @@ NewFile TemporaryFile::claim(const std::string& path, std::string& error)
         return refusedNewFile(errno, error);
     // Between the open and the lock, a sweep in another run may have locked
     // the new file and removed its name: the name is then no longer ours.
-    if (lockedByAnother(fd) || !nameLeadsTo(path, fd)) {
+    // Where the file system keeps no locks, the save goes on without one.
+    if (lockFile(fd) == Lock::HeldByAnother || !nameLeadsTo(path, fd)) {
         close(fd);
         error = "another save took the name";
         return NewFile::NameTaken;
@@ -258,11 +273,14 @@ NewFile TemporaryFile::claim(const std::string& path, std::string& error)
     return NewFile::Created;
 }
 
-bool TemporaryFile::flushToDisk(std::string& error) const
+bool TemporaryFile::writeWhole(const std::vector<unsigned char>& bytes, std::string& error) const
 {
-    if (fsync(fd_) == 0)
+    std::vector<unsigned char> back;
+    if (!writeOverAll(fd_, bytes, error) || !readAll(fd_, back, error))
+        return false;
+    if (back == bytes)
         return true;
-    error = errorText(errno);
+    error = "it did not read back as written";
     return false;
 }
 

@@ -88,8 +88,10 @@ public:
     // took the new file for a leftover before it was locked.
     NewFile claim(const std::string& path, std::string& error);
     const std::string& path() const { return path_; }
-    // fsync: true only when the file's data reached the disk.
-    bool flushToDisk(std::string& error) const;
+    // Writes `bytes` as the whole file through the descriptor that holds its
+    // lock, flushes them to the disk and reads them back through it: true
+    // only when the disk holds exactly them.
+    bool writeWhole(const std::vector<unsigned char>& bytes, std::string& error) const;
     bool setMode(unsigned mode, std::string& error) const;
     // Renames the file over `target`, and lets go of it; false when its name
     // no longer leads to it or the rename fails.
