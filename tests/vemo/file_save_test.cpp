@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -95,6 +97,12 @@ public:
         char c;
         return pid_ > 0 && read(stopped_[0], &c, 1) == 1;
     }
+    // Whether it has stopped, or ended, within `milliseconds`.
+    bool stoppedOrEndedWithin(int milliseconds)
+    {
+        pollfd p = {stopped_[0], POLLIN, 0};
+        return pid_ > 0 && poll(&p, 1, milliseconds) > 0;
+    }
     // Ends it as a kill would, wherever it is.
     void kill()
     {
@@ -124,30 +132,6 @@ private:
     int stopped_[2] = {-1, -1};
     int go_[2] = {-1, -1};
 };
-
-// Whether the process `pid` waits for a lock on the file `inode`, as
-// /proc/locks shows a waiter: "1: -> FLOCK  ADVISORY  WRITE 1234 fe:00:5678 0 EOF".
-bool waitsForLock(pid_t pid, ino_t inode)
-{
-    std::ifstream locks("/proc/locks");
-    for (std::string line; std::getline(locks, line);) {
-        std::istringstream in(line);
-        std::string number, arrow, kind, advisory, access, holder, where;
-        in >> number >> arrow >> kind >> advisory >> access >> holder >> where;
-        const std::string inodePart = ":" + std::to_string(inode);
-        if (arrow == "->" && holder == std::to_string(pid) && where.size() > inodePart.size() &&
-            where.compare(where.size() - inodePart.size(), inodePart.size(), inodePart) == 0)
-            return true;
-    }
-    return false;
-}
-
-// Whether the child `pid` has ended (it is left to be waited for).
-bool hasEnded(pid_t pid)
-{
-    siginfo_t info = {};
-    return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
-}
 
 std::vector<std::string> linesWith(const std::vector<std::string>& lines, const std::string& text)
 {
@@ -424,42 +408,63 @@ TEST_F(InPlace, TheOldFileStaysWholeUntilTheNewOneIsWrittenOverItInOneGo)
     }
 }
 
-// Two saves in place take turns: one that comes while another writes over
-// the file and reads it back waits until that one is done, rather than write
-// between (the other would then read back what it did not write, and put the
-// old bytes back over this save's).
-TEST_F(InPlace, ASaveInPlaceWaitsWhileAnotherWritesOverTheFile)
+// Two saves in place take turns: one that comes while another holds the file
+// from its write to its read-back waits until that one is done, rather than
+// write between (the other would then read back what it did not write, and
+// put the old bytes back over this save's). A lock that is never let go (a
+// run stopped inside its save, a lock server that does not answer) ends the
+// save in a while, before it changed anything, and the log says so.
+TEST_F(InPlace, ASaveInPlaceTakesItsTurnAndGivesUpOnALockNeverLetGo)
 {
     if (!savetest::canDropRoot())
         GTEST_SKIP() << "no user without root's rights to run as";
-    makeOld("the old content, " + std::string(5000, 'o'));
-    vemotest::TestLog log;
-    // The other save, here: it holds the file from its write to its read-back.
-    const int other = open(file.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(flock(other, LOCK_EX), 0);
-    const std::string othersBytes = "the other save's content";
-    ASSERT_EQ(pwrite(other, othersBytes.data(), othersBytes.size(), 0), ssize_t(othersBytes.size()));
-    ASSERT_EQ(ftruncate(other, off_t(othersBytes.size())), 0);
-    struct stat st;
-    ASSERT_EQ(fstat(other, &st), 0);
+    struct Case {
+        const char* what;
+        bool letGo;
+    };
+    const std::vector<Case> cases = {
+        {"the other save lets go", true},
+        {"the other never lets go", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeOld("the old content, " + std::string(5000, 'o'));
+        vemotest::TestLog log;
+        // The other save, here: it holds the file from its write to its read-back.
+        const int other = open(file.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(flock(other, LOCK_EX), 0);
+        const std::string othersBytes = "the other save's content";
+        ASSERT_EQ(pwrite(other, othersBytes.data(), othersBytes.size(), 0), ssize_t(othersBytes.size()));
+        ASSERT_EQ(ftruncate(other, off_t(othersBytes.size())), 0);
 
-    const std::string mine = "this save's content, " + std::string(20000, 'm');
-    SaveInOtherRun save(file, mine, SaveInOtherRun::Nowhere, true);
-    // (An upper bound only: the save is seen waiting, or it is done.)
-    int polls = 0;
-    for (; polls < 3000 && !waitsForLock(save.pid(), st.st_ino) && !hasEnded(save.pid()); ++polls)
-        usleep(10000);
-    EXPECT_FALSE(hasEnded(save.pid())) << "the save wrote over the file while another save held it (after "
-                                       << polls << " polls)";
-    EXPECT_TRUE(readFile(file) == othersBytes) << "the other save reads back what it did not write";
-    flock(other, LOCK_UN);
-    close(other);
-
-    EXPECT_EQ(save.end(), 0);
-    chmod(folder.c_str(), 0755);
-    EXPECT_EQ(readFile(file), mine);
-    EXPECT_EQ(namesInFolder(), std::vector<std::string>{"x.dat"});
+        const std::string mine = "this save's content, " + std::string(20000, 'm');
+        const auto started = std::chrono::steady_clock::now();
+        SaveInOtherRun save(file, mine, SaveInOtherRun::BeforeCommit, true);
+        // (A save that does not wait is seen at once; one that waits, never.)
+        EXPECT_FALSE(c.letGo && save.stoppedOrEndedWithin(1000))
+            << "the save went on while another save held the file";
+        EXPECT_TRUE(readFile(file) == othersBytes) << "the other save reads back what it did not write";
+        if (c.letGo) {
+            flock(other, LOCK_UN);
+            EXPECT_TRUE(save.stopped());
+            EXPECT_EQ(save.end(), 0);
+            EXPECT_EQ(readFile(file), mine);
+        } else {
+            EXPECT_FALSE(save.stopped()) << "the save was prepared while another save held the file";
+            EXPECT_EQ(save.end(), 1);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            EXPECT_LT(seconds, 20.0) << "the save waited on and on";
+            EXPECT_TRUE(readFile(file) == othersBytes) << "the save changed the file it said it did not replace";
+            EXPECT_EQ(linesWith(log.lines(), "Not replacing"),
+                      std::vector<std::string>{
+                          "Error---> Not replacing x.dat: another program has kept it locked for 5 seconds."});
+        }
+        close(other);
+        chmod(folder.c_str(), 0755);
+        EXPECT_EQ(namesInFolder(), std::vector<std::string>{"x.dat"});
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -354,8 +355,20 @@ FileInPlace::FileInPlace(const std::string& path)
         fd_ = -1;
         return;
     }
-    // Where the system keeps no locks, the save goes on without.
-    while (flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    // Another save may hold it for as long as one write and read-back take,
+    // but a run stopped inside its save, or a lock server that does not
+    // answer, could hold it for ever: after a while the save gives up. Where
+    // the file system keeps no locks, the save goes on without.
+    // (The steady clock itself: the run time seen by the log may be a test's.)
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(LOCK_WAIT_MILLISECONDS);
+    Lock lock;
+    while ((lock = lockFile(fd_)) == Lock::HeldByAnother && std::chrono::steady_clock::now() < giveUp)
+        usleep(20000);
+    if (lock == Lock::HeldByAnother) {
+        error_ = "another program has kept it locked for " + std::to_string(LOCK_WAIT_MILLISECONDS / 1000) +
+                 " seconds";
+        close(fd_);
+        fd_ = -1;
     }
 }
 

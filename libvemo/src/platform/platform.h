@@ -118,10 +118,14 @@ bool readRegularFile(const std::string& path, std::vector<unsigned char>& bytes,
 // to the new length: no old byte goes before a new one stands in its place.
 bool writeFileInPlace(const std::string& path, const std::vector<unsigned char>& bytes, std::string& error);
 
+// How long a save waits for a file that another program holds locked.
+constexpr long long LOCK_WAIT_MILLISECONDS = 5000;
+
 // An existing regular file, opened to be read and written over in place and
-// locked for as long as this lives (the constructor waits for the lock): two
-// saves in place take turns, and neither writes between the other's write
-// and read-back.
+// locked for as long as this lives: two saves in place take turns, and
+// neither writes between the other's write and read-back. The constructor
+// waits for the lock LOCK_WAIT_MILLISECONDS at the most; a file still locked
+// by another then counts as not opened.
 class FileInPlace {
 public:
     explicit FileInPlace(const std::string& path);
