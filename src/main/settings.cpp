@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -162,6 +164,17 @@ void writeSettings() {
     });
 }
 
+namespace {
+
+void deleteOldFile(const std::string& path, const char* done) {
+    if (std::remove(path.c_str()) == 0)
+        vemo::logInfo(done);
+    else
+        vemo::logWarning("config.dat could not be deleted: " + std::string(std::strerror(errno)) + ".");
+}
+
+}  // namespace
+
 void loadSettings() {
     forEachEntry([](const Entry* e) {
         if (!e) {
@@ -189,14 +202,21 @@ void loadSettings() {
     const std::string oldFile = vemo::fixFileName("config.dat");
     if (exists(oldFile.c_str())) {
         vemo::logWarning("Configuration file not found. Loading old-style configuration file.");
-        if (loadOldSettings()) {
-            checkSettingRanges("config.dat");
-            writeSettings();
-        } else {
+        if (!loadOldSettings()) {
             vemo::logWarning("Unable to load old-style configuration file.");
+            deleteOldFile(oldFile, "Deleted config.dat, which could not be read.");
+            return;
         }
-        // Only now that its values are in the store may the old file go.
-        delete_file(oldFile.c_str());
+        checkSettingRanges("config.dat");
+        writeSettings();
+        // Until tarnix.cfg holds them, config.dat is the only place on the
+        // disk where the player's settings are: a run killed before its
+        // exit must not lose them, so the save comes now, and the old file
+        // goes only once it has succeeded.
+        if (configFile.save(""))
+            deleteOldFile(oldFile, "Deleted config.dat: its settings are now in tarnix.cfg.");
+        else
+            vemo::logWarning("config.dat is kept: its settings could not be saved to tarnix.cfg.");
         return;
     }
     vemo::logWarning("Configuration file not found.");

@@ -3,6 +3,8 @@
 // from the old "config.dat".
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "main/oldsettings.h"
 #include "main/settings.h"
 #include "main/test_support.h"
+#include "save_failures.h"
 
 using namespace entrytest;
 
@@ -392,6 +395,40 @@ TEST_F(SettingsTest, OldFileIsMovedIntoTheSettingsAndDeleted) {
     EXPECT_NE(written.find("Background Texture = 3\n"), std::string::npos);
 }
 
+// The move from the old file to the new is the one moment the player's
+// settings live in a single place, and that place is on the disk: a run
+// killed right after the start-up (at the main menu) leaves them in
+// tarnix.cfg, and config.dat goes only once they are there.
+TEST_F(SettingsTest, AnOldFilesSettingsReachTheDiskBeforeItIsDeleted) {
+    writePacked(GameFolder::path("config.dat"), oldRecord(13));
+    const int code = savetest::runChild({false, -1, 10}, [] {
+        loadSettings();
+        raise(SIGKILL);
+        return 0;
+    });
+    EXPECT_EQ(code, -1);
+    const std::string saved = readText(settingsFile());
+    EXPECT_NE(saved.find("SFX Volume = 100\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Left = " + std::to_string(KEY_J) + "\n"), std::string::npos);
+    EXPECT_NE(saved.find("Last Entry Name = Old Player\n"), std::string::npos);
+    EXPECT_FALSE(fileExists(GameFolder::path("config.dat")));
+    EXPECT_TRUE(logHas("Deleted config.dat: its settings are now in tarnix.cfg."));
+}
+
+// Where tarnix.cfg cannot be written, config.dat stays for the next start,
+// and the log says why; its values are in force for this run all the same.
+TEST_F(SettingsTest, AnOldFileStaysWhenItsSettingsCannotBeSaved) {
+    writePacked(GameFolder::path("config.dat"), oldRecord(13));
+    savetest::takeTemporaryNames(settingsFile());
+    loadSettings();
+    savetest::freeTemporaryNames(settingsFile());
+    EXPECT_TRUE(fileExists(GameFolder::path("config.dat")));
+    EXPECT_FALSE(fileExists(settingsFile()));
+    EXPECT_EQ(settings.sfxVolume, 100);
+    EXPECT_TRUE(logHas("config.dat is kept: its settings could not be saved to tarnix.cfg."));
+    EXPECT_FALSE(logHas("Deleted config.dat: its settings are now in tarnix.cfg."));
+}
+
 TEST_F(SettingsTest, UnreadableOldFileLeavesDefaultsAndIsDeleted) {
     const std::vector<std::vector<unsigned char>> files = {
         {},                  // empty
@@ -408,6 +445,7 @@ TEST_F(SettingsTest, UnreadableOldFileLeavesDefaultsAndIsDeleted) {
         loadSettings();
         EXPECT_TRUE(logHas("Unable to load old-style configuration file."));
         EXPECT_FALSE(fileExists(GameFolder::path("config.dat")));
+        EXPECT_TRUE(logHas("Deleted config.dat, which could not be read."));
         EXPECT_EQ(settings.sfxVolume, 250);
         EXPECT_EQ(settings.keyLeft, KEY_LEFT);
         EXPECT_STREQ(lastEntryName, "");
