@@ -200,6 +200,14 @@ void loadSettings() {
     }
 
     const std::string oldFile = vemo::fixFileName("config.dat");
+    const vemo::platform::FileFacts oldFacts = vemo::platform::fileFacts(oldFile);
+    // A FIFO under the old name would hold the start until a writer came,
+    // and what is no file of ours is not ours to delete.
+    if (oldFacts.otherThanRegular()) {
+        vemo::logWarning("Configuration file not found.");
+        vemo::logWarning("config.dat is not a regular file; it is left as it is.");
+        return;
+    }
     if (exists(oldFile.c_str())) {
         vemo::logWarning("Configuration file not found. Loading old-style configuration file.");
         if (!loadOldSettings()) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -427,6 +428,38 @@ TEST_F(SettingsTest, AnOldFileStaysWhenItsSettingsCannotBeSaved) {
     EXPECT_EQ(settings.sfxVolume, 100);
     EXPECT_TRUE(logHas("config.dat is kept: its settings could not be saved to tarnix.cfg."));
     EXPECT_FALSE(logHas("Deleted config.dat: its settings are now in tarnix.cfg."));
+}
+
+// What stands under the old file's name and is no regular file is never
+// opened (a FIFO would hold the start until a writer came), nor deleted.
+TEST_F(SettingsTest, AnOldFileThatIsNoRegularFileIsNamedAndLeftAlone) {
+    struct Case {
+        const char* what;
+        int (*make)(const char* path);
+        bool (*stillThere)(const struct stat& st);
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [](const char* p) { return mkfifo(p, 0644); },
+         [](const struct stat& st) { return S_ISFIFO(st.st_mode) != 0; }},
+        {"a folder", [](const char* p) { return mkdir(p, 0755); },
+         [](const struct stat& st) { return S_ISDIR(st.st_mode) != 0; }},
+    };
+    const std::string old = GameFolder::path("config.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openTestLog(folder.path());
+        ASSERT_EQ(c.make(old.c_str()), 0);
+        const int code = savetest::runChild({false, -1, 5}, [] {
+            loadSettings();
+            return settings.sfxVolume == 250 && settings.keyLeft == KEY_LEFT ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << "the start hung or did not keep the defaults";
+        EXPECT_TRUE(logHas("config.dat is not a regular file; it is left as it is."));
+        EXPECT_FALSE(logHas("Loading old-style configuration file."));
+        struct stat st;
+        EXPECT_TRUE(lstat(old.c_str(), &st) == 0 && c.stillThere(st));
+        std::remove(old.c_str());
+    }
 }
 
 TEST_F(SettingsTest, UnreadableOldFileLeavesDefaultsAndIsDeleted) {
