@@ -290,6 +290,96 @@ TEST(RefusedTarget, ATargetThatMustNotBeReplacedIsNeverPrepared)
     EXPECT_FALSE(vemotest::exists(vemo::FileSave::temporaryName(file, 1)));
 }
 
+// Every reason a save gives up on is its own line in the log, so that a
+// player (or whoever reads the log for them) learns what to mend: the file,
+// its rights, the folder, the disk. The old file is left as it was in each.
+TEST(RefusedSave, EachReasonIsNamedInItsOwnLogLine)
+{
+    if (!savetest::canDropRoot())
+        GTEST_SKIP() << "no user without root's rights to run as";
+    const std::string old = "the old content, " + std::string(5000, 'o');
+    const std::string fresh = "new content, " + std::string(20000, 'n');
+    const std::string noRoom = std::strerror(EACCES);
+    enum class Target { File, Fifo, NoTarget };
+    enum class Fault { None, WriterFails, CheckRefuses, WriteOverFails };
+    struct Case {
+        const char* what;
+        Target target;
+        mode_t mode;         // of the old file
+        bool folderClosed;   // the folder takes no new file
+        Fault fault;
+        std::vector<std::string> lines;   // the log's warnings and errors
+    };
+    const std::string inPlace = "Warning-> No new file may be made beside x.dat; it is written in place.";
+    const std::vector<Case> cases = {
+        {"the name is a FIFO", Target::Fifo, 0644, false, Fault::None,
+         {"Error---> Not replacing x.dat: it is not a regular file."}},
+        {"the file may not be read", Target::File, 0200, false, Fault::None,
+         {"Error---> Not replacing x.dat: it may not be read."}},
+        {"the file may not be written", Target::File, 0444, false, Fault::None,
+         {"Error---> Not replacing x.dat: it may not be written."}},
+        {"the writer fails", Target::File, 0644, false, Fault::WriterFails,
+         {"Error---> x.dat was not written whole (the write failed); the old file is kept."}},
+        {"the new content does not read back", Target::File, 0644, false, Fault::CheckRefuses,
+         {"Error---> x.dat was not written whole (it did not read back as written); the old file is kept."}},
+        {"no file yet, and the folder takes none", Target::NoTarget, 0644, true, Fault::None,
+         {"Error---> Unable to make a new file beside x.dat (" + noRoom + ")."}},
+        {"in place, the writer fails", Target::File, 0644, true, Fault::WriterFails,
+         {inPlace, "Error---> x.dat was not written whole (the write failed); the old file is kept."}},
+        {"in place, the new content does not read back", Target::File, 0644, true, Fault::CheckRefuses,
+         {inPlace, "Error---> x.dat was not written whole (it did not read back as written); the old file is kept."}},
+        {"in place, the write over the old file fails", Target::File, 0644, true, Fault::WriteOverFails,
+         {inPlace, "Error---> x.dat was not written whole (" + std::string(std::strerror(EFBIG)) +
+                       "); its old content was written back."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vemotest::TempDir dir;
+        chmod(dir.path().c_str(), 0755);
+        const std::string folder = dir.file("game");
+        ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+        savetest::giveToChild(folder);
+        const std::string file = folder + "/x.dat";
+        if (c.target == Target::Fifo) {
+            ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        } else if (c.target == Target::File) {
+            writeFile(file, old);
+            savetest::giveToChild(file);
+            ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        }
+        if (c.folderClosed)
+            ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        vemotest::TestLog log;
+        const int code = savetest::runChild({true, -1, 20}, [&] {
+            vemo::FileSave save(
+                file, "x.dat",
+                [&](const std::string& path) { return c.fault != Fault::WriterFails && writeByName(path, fresh); },
+                [&](const std::string& path) { return c.fault != Fault::CheckRefuses && readFile(path) == fresh; });
+            if (!save.prepare())
+                return 1;
+            if (c.fault == Fault::WriteOverFails) {
+                // The file may not grow past its old size (the log, far
+                // smaller, still may).
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit = {rlim_t(old.size()), rlim_t(old.size())};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            return save.commit() ? 0 : 2;
+        });
+        chmod(folder.c_str(), 0755);
+        chmod(file.c_str(), 0644);
+        EXPECT_NE(code, 0) << "the save was done";
+        EXPECT_NE(code, -1) << "the save crashed or hung";
+        std::vector<std::string> said;
+        for (const std::string& line : log.lines())
+            if (line.rfind("Warning-> ", 0) == 0 || line.rfind("Error---> ", 0) == 0)
+                said.push_back(line);
+        EXPECT_EQ(said, c.lines);
+        if (c.target == Target::File)
+            EXPECT_TRUE(readFile(file) == old) << "the old file was changed";
+    }
+}
+
 // A folder the child may not add a file to, holding a file it may write: the
 // save can only write in place. Root's folder of mode 755 where the tests run
 // as root, the tester's own of mode 555 where they do not.
