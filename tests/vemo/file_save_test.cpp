@@ -308,27 +308,28 @@ TEST(RefusedSave, EachReasonIsNamedInItsOwnLogLine)
         mode_t mode;         // of the old file
         bool folderClosed;   // the folder takes no new file
         Fault fault;
+        int code;                         // 1 when the save gave up at prepare, 2 at commit
         std::vector<std::string> lines;   // the log's warnings and errors
     };
     const std::string inPlace = "Warning-> No new file may be made beside x.dat; it is written in place.";
     const std::vector<Case> cases = {
-        {"the name is a FIFO", Target::Fifo, 0644, false, Fault::None,
+        {"the name is a FIFO", Target::Fifo, 0644, false, Fault::None, 1,
          {"Error---> Not replacing x.dat: it is not a regular file."}},
-        {"the file may not be read", Target::File, 0200, false, Fault::None,
+        {"the file may not be read", Target::File, 0200, false, Fault::None, 1,
          {"Error---> Not replacing x.dat: it may not be read."}},
-        {"the file may not be written", Target::File, 0444, false, Fault::None,
+        {"the file may not be written", Target::File, 0444, false, Fault::None, 1,
          {"Error---> Not replacing x.dat: it may not be written."}},
-        {"the writer fails", Target::File, 0644, false, Fault::WriterFails,
+        {"the writer fails", Target::File, 0644, false, Fault::WriterFails, 1,
          {"Error---> x.dat was not written whole (the write failed); the old file is kept."}},
-        {"the new content does not read back", Target::File, 0644, false, Fault::CheckRefuses,
+        {"the new content does not read back", Target::File, 0644, false, Fault::CheckRefuses, 1,
          {"Error---> x.dat was not written whole (it did not read back as written); the old file is kept."}},
-        {"no file yet, and the folder takes none", Target::NoTarget, 0644, true, Fault::None,
+        {"no file yet, and the folder takes none", Target::NoTarget, 0644, true, Fault::None, 1,
          {"Error---> Unable to make a new file beside x.dat (" + noRoom + ")."}},
-        {"in place, the writer fails", Target::File, 0644, true, Fault::WriterFails,
+        {"in place, the writer fails", Target::File, 0644, true, Fault::WriterFails, 1,
          {inPlace, "Error---> x.dat was not written whole (the write failed); the old file is kept."}},
-        {"in place, the new content does not read back", Target::File, 0644, true, Fault::CheckRefuses,
+        {"in place, the new content does not read back", Target::File, 0644, true, Fault::CheckRefuses, 1,
          {inPlace, "Error---> x.dat was not written whole (it did not read back as written); the old file is kept."}},
-        {"in place, the write over the old file fails", Target::File, 0644, true, Fault::WriteOverFails,
+        {"in place, the write over the old file fails", Target::File, 0644, true, Fault::WriteOverFails, 2,
          {inPlace, "Error---> x.dat was not written whole (" + std::string(std::strerror(EFBIG)) +
                        "); its old content was written back."}},
     };
@@ -368,8 +369,7 @@ TEST(RefusedSave, EachReasonIsNamedInItsOwnLogLine)
         });
         chmod(folder.c_str(), 0755);
         chmod(file.c_str(), 0644);
-        EXPECT_NE(code, 0) << "the save was done";
-        EXPECT_NE(code, -1) << "the save crashed or hung";
+        EXPECT_EQ(code, c.code) << "0: the save was done; -1: it crashed or hung";
         std::vector<std::string> said;
         for (const std::string& line : log.lines())
             if (line.rfind("Warning-> ", 0) == 0 || line.rfind("Error---> ", 0) == 0)
