@@ -47,6 +47,7 @@ int installTimer(void (*)(), long)
     return 0;
 }
 void removeTimer(void (*)()) {}
+void tickPoll() {}
 
 namespace {
 

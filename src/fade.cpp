@@ -166,6 +166,8 @@ void stepFade(BITMAP *dst, BITMAP *src, int first, int last, FadeRoutine draw)
     startTimer(incrementTickCounter, MSEC_TO_TIMER(STEP_MS));
     tickCounter = 0;
     while (notYet(level) || tickCounter > 0) {
+        if (tickCounter <= 0)
+            tickPoll();
         while (tickCounter > 0) {
             level += step;
             if (--tickCounter == 0 && notYet(level)) {

@@ -305,8 +305,10 @@ bool runGameTicks()
     bool quit = false;
     for (;;) {
         // Polled without rest: a tick is due every 11 to 17 ms.
-        while (tickCounter.load() <= 0)
+        while (tickCounter.load() <= 0) {
             menuPoll();
+            tickPoll();
+        }
         while (tickCounter.load() > 0) {
             alive = runLogicTick(quit);
             if (!alive)

@@ -96,3 +96,7 @@ void startTimer(void (*callback)(), long period);
 // installTimer gives install_int_ex's result: 0, or negative when refused.
 int installTimer(void (*callback)(), long period);
 void removeTimer(void (*callback)());
+// Called on every poll of a wait for the tick counter (the play loop, the
+// fades, the curtain). The game library's thread brings the ticks, so here it
+// does nothing; a test's timer brings them at this point instead.
+void tickPoll();

@@ -142,8 +142,8 @@ void gameOverAnimation()
     startTimer(incrementTickCounter, BPS_TO_TIMER(CURTAIN_TICKS_PER_SECOND));
     tickCounter = 0;
     for (;;) {
-        while (tickCounter <= 0 && depth <= last) {
-        }
+        while (tickCounter <= 0 && depth <= last)
+            tickPoll();
         if (tickCounter <= 0)
             break;
         // Ticks that came while a step was drawn are painted together. A

@@ -12,3 +12,7 @@ void removeTimer(void (*callback)())
 {
     remove_int(callback);
 }
+
+void tickPoll()
+{
+}

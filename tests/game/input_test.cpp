@@ -369,7 +369,7 @@ TEST_F(InputTest, JoystickOfTheChosenDevice)
     EXPECT_EQ(nextDirection, DIR_DOWN);
 }
 
-// Device n reads joystick n - 1 and no other one.
+// Device n reads joystick n - 1 and no other one, of three.
 TEST_F(InputTest, EachJoystickDeviceReadsItsOwnStick)
 {
     const struct {
@@ -377,11 +377,11 @@ TEST_F(InputTest, EachJoystickDeviceReadsItsOwnStick)
         int stickDown;   // the joystick whose Down is held
         Direction expected;
     } cases[] = {{1, 0, DIR_DOWN}, {1, 1, DIR_LEFT}, {2, 1, DIR_DOWN}, {2, 0, DIR_LEFT},
-                 {0, 0, DIR_LEFT}};
+                 {2, 2, DIR_LEFT}, {3, 2, DIR_DOWN}, {3, 1, DIR_LEFT}, {0, 0, DIR_LEFT}};
     for (const auto &c : cases) {
         startGame(MODE_BASIC);
         resetFakes();
-        fakeJoystickCount = 2;
+        fakeJoystickCount = 3;
         settings.device = c.device;
         fakeJoystick[c.stickDown][CONTROL_DOWN] = true;
         press({});

@@ -396,6 +396,24 @@ TEST_F(GameTest, FoodTilesFollowTheDietPill)
 
 class StatusLineTest : public GameTest {
 protected:
+    // The list of the game's settings (Deluxe, the fixture's defaults) stands
+    // between lists of other settings whose scores would show if they were
+    // read instead.
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        const int others[][5] = {{MODE_DELUXE, 0, true, 3, 2}, {MODE_DELUXE, 0, true, 1, 2},
+                                 {MODE_BASIC, 0, true, 1, 2}};
+        for (int k = 0; k < 3; ++k) {
+            const int *key = others[k];
+            HiscoreList *list = addHiscoreList(key[0], key[1], key[2] != 0, key[3], key[4], hiscoreLists);
+            if (!hiscoreLists)
+                hiscoreLists = list;
+            if (k != 1)
+                for (int i = 0; i < HISCORE_ROWS; ++i)
+                    list->entries[i].score = 5000u - 100u * i;
+        }
+    }
     void fillList(std::initializer_list<unsigned> scores)
     {
         int i = 0;

@@ -98,6 +98,41 @@ TEST_F(GameTest, HiscoreListOfTheSettingsIsFoundOrAdded)
     EXPECT_EQ(first->next, currentHiscoreList);
 }
 
+// Among lists that differ from the game's settings in one field each, and a
+// second list of its own settings further on, the game plays for the first
+// of its settings: the place it starts from is that list's.
+TEST_F(GameTest, TheListPlayedIsTheFirstOfItsSettingsAmongSeveral)
+{
+    const struct {
+        int modeId, arenaSize;
+        bool borders;
+        int lives, speed, rowsWithPoints;
+    } chain[] = {
+        {MODE_BASIC, 0, false, 3, 1, 7}, {MODE_BASIC, 0, true, 3, 2, 6}, {MODE_DELUXE, 0, false, 3, 2, 8},
+        {MODE_BASIC, 1, false, 3, 2, 9}, {MODE_BASIC, 0, false, 1, 2, 4},
+        {MODE_BASIC, 0, false, 3, 2, 3},  // the game's
+        {MODE_BASIC, 0, false, 3, 2, 5},  // the game's again
+        {MODE_DELUXE_CASH, 0, false, 3, 2, 2},
+    };
+    HiscoreList *played = nullptr;
+    for (const auto &l : chain) {
+        HiscoreList *list = addHiscoreList(l.modeId, l.arenaSize, l.borders, l.lives, l.speed, hiscoreLists);
+        if (!hiscoreLists)
+            hiscoreLists = list;
+        if (l.rowsWithPoints == 3)
+            played = list;
+        for (int i = 0; i < l.rowsWithPoints; ++i)
+            list->entries[i].score = uint32_t(1000 - 10 * i);
+    }
+    startGame(MODE_BASIC, 0, false, 3);
+    EXPECT_EQ(currentHiscoreList, played);
+    EXPECT_EQ(hiscorePlace, 3);
+    int lists = 0;
+    for (HiscoreList *l = hiscoreLists; l; l = l->next)
+        ++lists;
+    EXPECT_EQ(lists, 8);
+}
+
 TEST_F(GameTest, BorderRingCostsALifeEvenWhileInvulnerable)
 {
     startGame(MODE_DELUXE);

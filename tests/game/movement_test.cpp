@@ -54,6 +54,32 @@ TEST_F(GameTest, OneCellStepPerEightTicksWithTheTailFollowing)
     EXPECT_EQ(subStep, 0);
 }
 
+// The tail's step frees its cell wherever the head is, in the tail's column
+// or row as well: only a head in the very cell keeps it.
+TEST_F(GameTest, TheTailStepFreesItsCellWithTheHeadInItsColumnOrRow)
+{
+    const struct {
+        const char *name;
+        Cells chain;
+        Direction turn;
+        std::pair<int, int> tail, newTail;
+    } cases[] = {
+        {"head two rows above", {{10, 5}, {11, 5}, {11, 6}, {11, 7}, {10, 7}}, DIR_UP, {10, 7}, {11, 7}},
+        {"head two columns left", {{10, 5}, {10, 6}, {11, 6}, {12, 6}, {12, 5}}, DIR_LEFT, {12, 5}, {12, 6}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startGame(MODE_BASIC);
+        layChain(c.chain);
+        nextDirection = c.turn;
+        for (int t = 0; t < 8; ++t)
+            ASSERT_TRUE(moveOnce());
+        EXPECT_EQ(arena[c.tail.first][c.tail.second].tile, TILE_NONE);
+        EXPECT_EQ(std::make_pair(snakeTail->x, snakeTail->y), c.newTail);
+        EXPECT_EQ(checkInvariants(), "");
+    }
+}
+
 TEST_F(GameTest, GrowthTakesOneSegmentPerCellStepWhileTheTailStandsStill)
 {
     startGame(MODE_BASIC);
@@ -191,6 +217,30 @@ TEST_F(GameTest, TailCellInTheBasicModesCostsALife)
         layChain({{10, 10}, {10, 11}, {9, 11}, {8, 11}, {8, 10}, {9, 10}});
         nextDirection = direction = DIR_LEFT;
         EXPECT_FALSE(moveOnce()) << mode;
+    }
+}
+
+// Only the tail's own cell is a bite: the body in the tail's column or row,
+// apart from it, costs a life in the Deluxe modes as well.
+TEST_F(GameTest, TheBodyInTheTailsColumnOrRowIsNoTailBite)
+{
+    const struct {
+        const char *name;
+        Cells chain;   // the head at (10,10) heading left into the body at (9,10)
+    } cases[] = {
+        {"tail two rows below", {{10, 10}, {11, 10}, {11, 9}, {10, 9}, {9, 9}, {9, 10}, {9, 11}, {9, 12}}},
+        {"tail two columns left", {{10, 10}, {11, 10}, {11, 9}, {10, 9}, {9, 9}, {9, 10}, {8, 10}, {7, 10}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        startGame(MODE_DELUXE, 0, true, 1);
+        layChain(c.chain);
+        nextDirection = direction = DIR_LEFT;
+        const int length = snakeLength;
+        EXPECT_FALSE(moveOnce());
+        EXPECT_NE(message, MSG_TAIL_BITE);
+        EXPECT_FALSE(heard(SFX_TAIL_BITE));
+        EXPECT_EQ(snakeLength, length);
     }
 }
 

@@ -139,6 +139,35 @@ TEST(HiscoreLayout, AVersion10FileIsReadAndWrittenBackAsVersion11)
     freeHiscoreLists(read);
 }
 
+// The byte between the time and the version is skipped whatever it holds,
+// the numbers of both versions the reader knows among them: the version and
+// the lists come from the bytes after it.
+TEST(HiscoreLayout, TheReservedHeaderByteIsSkippedWhateverItHolds)
+{
+    HiscoreList* lists = twoLists();
+    const Bytes v11 = serialized(lists);
+    const Bytes v10 = version10Bytes();
+    HiscoreList* fromV10 = nullptr;
+    ASSERT_EQ(parseHiscores(v10.data(), v10.size(), &fromV10), HISCORE_LOAD_OK);
+    for (int reserved : {0, 10, 11, 0xFF}) {
+        SCOPED_TRACE("reserved byte " + std::to_string(reserved));
+        const struct {
+            Bytes bytes;
+            const HiscoreList* want;
+        } files[] = {{v11, lists}, {v10, fromV10}};
+        for (const auto& f : files) {
+            Bytes b = f.bytes;
+            b[15] = static_cast<unsigned char>(reserved);
+            HiscoreList* read = nullptr;
+            EXPECT_EQ(parseHiscores(b.data(), b.size(), &read), HISCORE_LOAD_OK);
+            EXPECT_TRUE(sameChain(read, f.want));
+            freeHiscoreLists(read);
+        }
+    }
+    freeHiscoreLists(fromV10);
+    freeHiscoreLists(lists);
+}
+
 TEST(HiscoreLayout, ATextWithoutItsZeroIsCutAtItsLastByte)
 {
     HiscoreList* l = addHiscoreList(0, 0, false, 3, 2, nullptr);

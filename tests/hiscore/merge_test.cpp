@@ -191,16 +191,61 @@ TEST_F(MergeFiles, AFileWithoutListsEndsWithTheOtherFilesLists)
     freeHiscoreLists(lists);
 }
 
+// Two names of one file, whether spelt alike or not: every row of it is
+// already there, so no list of it changes.
 TEST_F(MergeFiles, AFileMergedWithItselfKeepsItsLists)
 {
-    HiscoreList* one = fullList(0, 0, false, 3, 2, 1000);
-    HiscoreList* keep = copyChain(one);
+    GameFolderIn gameFolder{dir.path()};
+    const struct {
+        const char* how;
+        std::string file1, file2;
+    } cases[] = {
+        {"one name twice", dir.file("a.dat"), dir.file("a.dat")},
+        {"named in the game's folder, then in full", "a.dat", dir.file("a.dat")},
+        {"in full, then through \"./\"", dir.file("a.dat"), dir.path() + "/./a.dat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        HiscoreList* one = fullList(0, 0, false, 3, 2, 1000);
+        fullList(1, 1, true, 1, 1, 700, one);
+        fullList(2, 4, false, 3, 4, 300, one);
+        one->next->entries[7] = testRow(640, 7, "01.01.2020", "Twice");   // two rows of one score
+        one->next->entries[8] = testRow(640, 7, "01.01.2020", "Twice too");
+        HiscoreList* keep = copyChain(one);
+        saveOwn(one, dir.file("a.dat"));
+        ASSERT_EQ(merge(c.file1, c.file2), 0);
+        HiscoreList* a = load(dir.file("a.dat"));
+        EXPECT_TRUE(sameChain(a, keep));
+        freeHiscoreLists(a);
+        freeHiscoreLists(keep);
+    }
+}
+
+// A file may hold one key twice. The merge, like the game, takes rows into
+// the first list of that key, and leaves the other as it was.
+TEST_F(MergeFiles, AKeyHeldTwiceTakesTheRowsIntoItsFirstList)
+{
+    HiscoreList* one = fullList(0, 0, false, 3, 2, 605);               // K: 605 .. 415
+    HiscoreList* two = fullList(1, 1, true, 1, 1, 300);                // Z
+    fullList(0, 0, false, 3, 2, 600, two);                             // K, first: 600 .. 410
+    fullList(2, 4, false, 3, 4, 200, two);                             // W
+    const HiscoreList second = *fullList(0, 0, false, 3, 2, 400, two); // K, second
+    fullList(3, 2, true, 3, 1, 100, two);                              // V
     saveOwn(one, dir.file("a.dat"));
-    ASSERT_EQ(merge(dir.file("a.dat"), dir.file("a.dat")), 0);
-    HiscoreList* a = load(dir.file("a.dat"));
-    EXPECT_TRUE(sameChain(a, keep));
-    freeHiscoreLists(a);
-    freeHiscoreLists(keep);
+    saveOwn(two, dir.file("b.dat"));
+    ASSERT_EQ(merge(dir.file("a.dat"), dir.file("b.dat")), 0);
+    for (const char* f : {"a.dat", "b.dat"}) {
+        SCOPED_TRACE(f);
+        HiscoreList* l = load(dir.file(f));
+        ASSERT_EQ(chainLength(l), 5);
+        const HiscoreList* first = l->next;
+        EXPECT_EQ(first->entries[0].score, 605u);
+        EXPECT_EQ(first->entries[1].score, 600u);
+        EXPECT_EQ(first->entries[19].score, 510u);
+        EXPECT_TRUE(sameList(*first->next->next, second));
+        EXPECT_EQ(first->next->next->next->modeId, 3);
+        freeHiscoreLists(l);
+    }
 }
 
 // The file's count has 16 bits: a merge that comes to 65,535 lists goes on

@@ -2,6 +2,7 @@
 // or the fade out, the hall of fame, the save.
 #include "game/loop.h"
 
+#include "hiscore/file.h"
 #include "hiscore/lists.h"
 #include "hiscore/screen.h"
 
@@ -66,10 +67,15 @@ protected:
         vemo::Application::instance().rereadExeFileName();
         if (!gameModes)
             createGameModes();
+        // The game's list stands between a list of other settings and a
+        // second list of its own, as a file may hold them.
         const GameSetup setup = currentGameSetup();
+        hiscoreLists = addHiscoreList(setup.mode->id, setup.arenaSize, !setup.borders, setup.lives,
+                                      setup.speed, nullptr);
         currentHiscoreList = addHiscoreList(setup.mode->id, setup.arenaSize, setup.borders, setup.lives,
-                                            setup.speed, nullptr);
-        hiscoreLists = currentHiscoreList;
+                                            setup.speed, hiscoreLists);
+        twin = addHiscoreList(setup.mode->id, setup.arenaSize, setup.borders, setup.lives, setup.speed,
+                              hiscoreLists);
         gameTimersInstalled = false;
         playedSounds.clear();
         seen.clear();
@@ -89,6 +95,7 @@ protected:
     }
 
     testsupport::TempDir folder;
+    HiscoreList* twin = nullptr;
 };
 
 TEST_F(GameEnd, TheNameEntryOrTheFadeLeadsIntoTheHallOfFame)
@@ -136,6 +143,26 @@ TEST_F(GameEnd, TheNameEntryOrTheFadeLeadsIntoTheHallOfFame)
         noteNewSounds();
         EXPECT_EQ(seen, c.seen);
         EXPECT_EQ(access(vemo::fixFileName("hiscores.dat").c_str(), F_OK) == 0, c.saved);
+        // The new row went into the game's list, the first of its settings,
+        // and the file holds it there.
+        if (c.seen.front() == "name entry") {
+            EXPECT_EQ(currentHiscoreList->entries[c.place].score, c.finalScore);
+        }
+        for (const HiscoreList* untouched : {hiscoreLists, twin})
+            EXPECT_EQ(untouched->entries[0].score, 0u);
+        if (c.saved) {
+            HiscoreList* inMemory = hiscoreLists;
+            hiscoreLists = nullptr;
+            EXPECT_EQ(loadHiscores("hiscores.dat"), 0);
+            HiscoreList* inFile = hiscoreLists;
+            hiscoreLists = inMemory;
+            ASSERT_NE(inFile, nullptr);
+            ASSERT_NE(inFile->next, nullptr);
+            ASSERT_NE(inFile->next->next, nullptr);
+            EXPECT_EQ(inFile->next->entries[c.place].score, c.finalScore);
+            EXPECT_EQ(inFile->next->next->entries[0].score, 0u);
+            freeHiscoreLists(inFile);
+        }
         // The hall of fame is what took the Enter held down in step 3.
         EXPECT_EQ(keyScriptStep(), 4);
         EXPECT_FALSE(keyScriptOverrun());

@@ -153,16 +153,20 @@ TEST_F(HallOfFameScreen, AGameOutsideTheListShowsItsScoreBelowIt)
     EXPECT_FALSE(hasFontsInk(456, 464, 160, 480));
 }
 
-// The list shown is the one of all five settings. Here each setting has a
-// value of its own, and a list stands at the mode's and size's values swapped.
+// The list shown is the one of all five settings, the first of them when a
+// file holds two. Here each setting has a value of its own, and a list stands
+// at the mode's and size's values swapped.
 TEST_F(HallOfFameScreen, TheListShownIsTheOneOfTheseSettings)
 {
     const GameMode* deluxe = modeNamed("Deluxe");
     ASSERT_EQ(deluxe->id, MODE_DELUXE);
     HiscoreList* shown = addHiscoreList(MODE_DELUXE, 2, true, 3, 4, hiscoreLists);
     HiscoreList* swapped = addHiscoreList(2, MODE_DELUXE, true, 3, 4, hiscoreLists);
+    HiscoreList* twin = addHiscoreList(MODE_DELUXE, 2, true, 3, 4, hiscoreLists);
+    addHiscoreList(MODE_DELUXE, 2, true, 4, 3, hiscoreLists);
     fill(shown, 3);
     fill(swapped, 7);
+    fill(twin, 9);
     drawHallOfFame(deluxe, 2, true, 3, 4, -1, nullptr);
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(yellowGreens(rowTop(i), rowTop(i) + 16).empty()) << "row " << i;
@@ -489,6 +493,12 @@ void keepFadedIn(const TimerCall& call)
 TEST_F(HallOfFameScreen, ItOpensOnTheListOfTheGameSettings)
 {
     BITMAP* shownAtTheFirstKey = create_bitmap(640, 480);
+    // The game's list stands between others, one of them with the arena size
+    // and the lives swapped, and a second list of the game's settings after.
+    fill(addHiscoreList(gameModes->next->id, 3, false, 2, 4, hiscoreLists), 2);
+    fill(addHiscoreList(gameModes->next->id, 2, false, 3, 4, hiscoreLists), 4);
+    fill(addHiscoreList(gameModes->next->id, 2, false, 3, 4, hiscoreLists), 6);
+    fill(addHiscoreList(gameModes->next->id, 2, true, 3, 4, hiscoreLists), 8);
     for (bool fade : {true, false}) {
         SCOPED_TRACE(fade ? "with a fade" : "without a fade");
         // The arena size differs from the lives, so that neither can stand for the other.

@@ -407,7 +407,7 @@ TEST_P(OptionsStep, ChangesOrRefusesWithTheSoundFromTheArrowsSide)
     midiInstalled = true;
     midiFilesFound = true;
     joystickInstalled = 1;
-    num_joysticks = 2;
+    num_joysticks = 3;
     settings.sfxVolume = 125;
     openMenu(MenuId::Options);
     menuItem = c.item;
@@ -433,7 +433,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OptionStep{0, 0, false, 0, SFX_BUMP, " Keyboard"},
         OptionStep{0, 0, true, 1, SFX_CHANGE, " Joystick 1"},
-        OptionStep{0, 2, true, 2, SFX_BUMP, " Joystick 2"},
+        OptionStep{0, 1, true, 2, SFX_CHANGE, " Joystick 2"},
+        OptionStep{0, 2, false, 1, SFX_CHANGE, " Joystick 1"},
+        OptionStep{0, 2, true, 3, SFX_CHANGE, " Joystick 3"},
+        OptionStep{0, 3, true, 3, SFX_BUMP, " Joystick 3"},
         OptionStep{1, 0, false, 0, SFX_BUMP, " Absolute"},
         OptionStep{1, 0, true, 1, SFX_CHANGE, " Relative"},
         OptionStep{1, 1, true, 1, SFX_BUMP, " Relative"},

@@ -28,8 +28,6 @@
 #include <filesystem>
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -206,8 +204,6 @@ TEST(GameTicks, RunUntilEscWithEachPictureReachingTheScreen)
     settings.backgroundTexture = 1;
     tearDownGame();
     startGame();
-    // The double ticks one timer, the last installed: let that be the logic's.
-    installTimer(incrementTickCounter, speedTable[gameSpeed - 1]);
     const int startX = snakeHead->x;
     snakeLength = 42;
     // Three digits' room is copied to the screen; every digit of the game's
@@ -231,9 +227,6 @@ TEST(GameTicks, RunUntilEscWithEachPictureReachingTheScreen)
                     lengthWrong += getpixel(length, lx, ly) !=
                                    getpixel(screen, LENGTH_DIGITS_X + lx, playScreenH() - 16 + ly);
         }
-        // Each step of the script lasts until the timer has brought a tick.
-        for (int i = 0; i < 2000 && tickCounter.load() <= 0; ++i)
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
     });
     startKeyScript(steps);
     const bool alive = runGameTicks();
@@ -262,8 +255,7 @@ TEST(GameTicks, AGameEndsInTheHallOfFameAndLeavesNoKeyForTheMenu)
     steps[ESC_STEP].down = {KEY_ESC};
     steps[ESC_STEP + 2].down = {KEY_ENTER};
     steps[ESC_STEP + 3].typed = {KEY_X << 8 | 'x'};
-    // The double ticks the last timer a start installs, not the logic's:
-    // each step of the game brings one tick itself.
+    // Each step of the game brings one tick, and none after its Esc.
     watchKeyScript([](int step) {
         if (step <= ESC_STEP && tickCounter.load() <= 0)
             tickCounter = 1;

@@ -332,13 +332,12 @@ TEST_P(Curtain, ClosesOverTheWholeArenaAndKeepsTheBorderRing)
 
     // One tick for each pixel of depth from the start to 8 times the
     // arena's width less 16, in whole bursts: the curtain runs on a while
-    // after the arena is covered. A burst that comes before the curtain
-    // resets the counter is lost to it.
+    // after the arena is covered, and takes no burst once it is past the end.
     const int depths = 8 * arenaWidth - 16 - (c.borders ? 16 : 0) + 1;
     const int burst = c.ticksPerWakeUp;
     const int ticks = (depths + burst - 1) / burst * burst;
-    const int delivered = ticksDelivered - tickCounter.load();
-    EXPECT_TRUE(delivered == ticks || delivered == ticks + burst) << delivered << " ticks for " << ticks;
+    EXPECT_EQ(ticksDelivered, ticks);
+    EXPECT_EQ(tickCounter.load(), 0);
 
     ASSERT_EQ(timerCalls.size(), 2u);
     EXPECT_TRUE(timerCalls[0].install);

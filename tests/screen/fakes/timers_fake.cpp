@@ -2,9 +2,7 @@
 
 #include "game/loop.h"
 
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <set>
 
 std::vector<TimerCall> timerCalls;
 void (*timerCallSeen)(const TimerCall& call) = nullptr;
@@ -13,15 +11,9 @@ int ticksDelivered = 0;
 
 namespace {
 
-std::thread ticker;
-std::atomic<bool> ticking{false};
-
-void stopTicker()
-{
-    ticking = false;
-    if (ticker.joinable())
-        ticker.join();
-}
+std::set<void (*)()> installed;
+// The tick counter's burst, fixed when its timer goes in.
+int tickBurst = 1;
 
 } // namespace
 
@@ -34,34 +26,36 @@ int installTimer(void (*callback)(), long period)
     timerCalls.push_back({true, callback, period});
     if (timerCallSeen)
         timerCallSeen(timerCalls.back());
-    stopTicker();
-    ticksDelivered = 0;
-    ticking = true;
-    const int burst = ticksPerWakeUp;
-    ticker = std::thread([callback, burst] {
-        while (ticking) {
-            if (callback == incrementTickCounter) {
-                // A burst comes whole and only once the last one was taken,
-                // so each step of a fade or the curtain sees exactly `burst`
-                // ticks, however the two threads happen to run.
-                if (tickCounter.load() <= 0) {
-                    ticksDelivered += burst;
-                    tickCounter += burst;
-                }
-            } else {
-                for (int i = 0; i < burst; ++i)
-                    callback();
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
-        }
-    });
+    installed.insert(callback);
+    if (callback == incrementTickCounter) {
+        tickBurst = ticksPerWakeUp;
+        ticksDelivered = 0;
+    }
     return 0;
 }
 
 void removeTimer(void (*callback)())
 {
     timerCalls.push_back({false, callback, 0});
-    stopTicker();
+    installed.erase(callback);
     if (timerCallSeen)
         timerCallSeen(timerCalls.back());
+}
+
+// A wait found the counter empty: the next burst comes now, whole, on the
+// waiting thread, so each step sees exactly the ticks the test asked for.
+void tickPoll()
+{
+    if (!installed.count(incrementTickCounter) || tickCounter.load() > 0)
+        return;
+    for (int i = 0; i < tickBurst; ++i)
+        incrementTickCounter();
+    ticksDelivered += tickBurst;
+}
+
+void letTimersRun(int periods)
+{
+    for (int i = 0; i < periods; ++i)
+        for (void (*callback)() : std::set<void (*)()>(installed))
+            callback();
 }
