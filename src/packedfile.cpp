@@ -39,15 +39,12 @@ bool readWholePackfile(const char* name, const char* mode, std::size_t limit,
 
 namespace {
 
-using Obstacle = PackfileObstacle;
-using Opened = RoutedPackfile;
-
 // Whether a name is the one asked for or a part on the way to an object.
 enum class Role { WholeName, OnTheWay };
 
 // The library's way of opening a packfile for reading, step by step, with
 // nothing opened past an obstacle.
-Opened openAsLibrary(const std::string& name, const char* mode, Role role);
+RoutedPackfile openAsLibrary(const std::string& name, const char* mode, Role role);
 
 // The library reads a name property into 512 bytes and every other size as
 // an int.
@@ -57,17 +54,17 @@ constexpr int32_t LIBRARY_NAME_BYTES = 511;
 constexpr std::size_t LIBRARY_ROUTE_BYTES = 1023;
 constexpr std::size_t LIBRARY_OBJECT_PATH_BYTES = 511;
 
-Opened stoppedAt(Obstacle::Kind kind, const std::string& file) { return {nullptr, {kind, file}}; }
+RoutedPackfile stoppedAt(PackfileObstacle::Kind kind, const std::string& file) { return {nullptr, {kind, file}}; }
 
 // The file `name` itself, as the library opens a name when it finds no
 // object for it; only a regular file is opened.
-Opened openWholeFile(const std::string& name, const char* mode, Role role) {
+RoutedPackfile openWholeFile(const std::string& name, const char* mode, Role role) {
     const vemo::platform::FileFacts facts = vemo::platform::fileFacts(name);
     if (facts.otherThanRegular()) {
         // A folder on the way opens and reads as nothing; as the whole name
         // it is no file to read.
         if (facts.folder && role == Role::OnTheWay) return {};
-        return stoppedAt(Obstacle::Kind::NoRegularFile, name);
+        return stoppedAt(PackfileObstacle::Kind::NoRegularFile, name);
     }
     // Where the name holds a "#" the library walks its way again before it
     // opens the file; nothing on it has changed since it was decided here.
@@ -78,7 +75,7 @@ Opened openWholeFile(const std::string& name, const char* mode, Role role) {
 // datafiles) of the datafile `f` (named `datafile`), read up to its object
 // count; `f` is closed when there is none. Names compare as the library
 // compares them.
-Opened openDatafileObject(PACKFILE* f, const char* path, const std::string& datafile) {
+RoutedPackfile openDatafileObject(PACKFILE* f, const char* path, const std::string& datafile) {
     if (!f) return {};
     std::string name;
     bool nested = false;
@@ -92,7 +89,7 @@ Opened openDatafileObject(PACKFILE* f, const char* path, const std::string& data
     }
     const auto damaged = [&] {
         pack_fclose(f);
-        return stoppedAt(Obstacle::Kind::DamagedDatafile, datafile);
+        return stoppedAt(PackfileObstacle::Kind::DamagedDatafile, datafile);
     };
     pack_mgetl(f);
     bool named = false;
@@ -129,7 +126,7 @@ Opened openDatafileObject(PACKFILE* f, const char* path, const std::string& data
 
 // The object `path` of `part` when that is a datafile; `part` is closed
 // otherwise.
-Opened openObjectOf(const Opened& part, const std::string& path, const std::string& datafile) {
+RoutedPackfile openObjectOf(const RoutedPackfile& part, const std::string& path, const std::string& datafile) {
     if (!part.file) return part;
     if (pack_mgetl(part.file) != DAT_MAGIC) {
         pack_fclose(part.file);
@@ -139,11 +136,11 @@ Opened openObjectOf(const Opened& part, const std::string& path, const std::stri
 }
 
 // The data appended to the executable, found where the library finds it.
-Opened openAppendedData() {
+RoutedPackfile openAppendedData() {
     char exe[1024];
     get_executable_name(exe, sizeof exe);
     if (!ugetc(get_filename(exe))) return {};
-    Opened f = openAsLibrary(exe, F_READ, Role::OnTheWay);
+    RoutedPackfile f = openAsLibrary(exe, F_READ, Role::OnTheWay);
     if (!f.file) return f;
     // The library seeks by the count of bytes left that the opened stream
     // keeps, which for an object inside a datafile only this field holds.
@@ -167,7 +164,7 @@ Opened openAppendedData() {
 // part is read as a datafile holding the object that follows it up to the
 // next "#", and where it holds none, it is opened as a whole file instead.
 // So the parts are walked once, from the first "#" on.
-Opened openNamedObject(const std::string& name) {
+RoutedPackfile openNamedObject(const std::string& name) {
     if (name == "#") return openAppendedData();
     if (name[0] == '#') return openObjectOf(openAsLibrary("#", F_READ_PACKED, Role::OnTheWay), name.substr(1), "#");
     const std::string copied = name.substr(0, LIBRARY_ROUTE_BYTES);
@@ -175,21 +172,21 @@ Opened openNamedObject(const std::string& name) {
     for (std::size_t at = copied.find('#'); at != std::string::npos; at = copied.find('#', at + 1))
         marks.push_back(at);
     // The library finds its "#" beyond what it copied, and dies.
-    if (marks.empty()) return stoppedAt(Obstacle::Kind::NameTooLong, name);
-    Opened part = openWholeFile(copied.substr(0, marks[0]), F_READ_PACKED, Role::OnTheWay);
+    if (marks.empty()) return stoppedAt(PackfileObstacle::Kind::NameTooLong, name);
+    RoutedPackfile part = openWholeFile(copied.substr(0, marks[0]), F_READ_PACKED, Role::OnTheWay);
     for (std::size_t i = 0;; ++i) {
         if (part.obstacle) return part;
         const std::size_t next = i + 1 < marks.size() ? marks[i + 1] : copied.size();
-        const Opened object =
+        const RoutedPackfile object =
             openObjectOf(part, copied.substr(marks[i] + 1, next - marks[i] - 1), copied.substr(0, marks[i]));
         if (next == copied.size() || object.obstacle) return object;
         part = object.file ? object : openWholeFile(copied.substr(0, next), F_READ_PACKED, Role::OnTheWay);
     }
 }
 
-Opened openAsLibrary(const std::string& name, const char* mode, Role role) {
+RoutedPackfile openAsLibrary(const std::string& name, const char* mode, Role role) {
     if (name.find('#') != std::string::npos) {
-        const Opened object = openNamedObject(name);
+        const RoutedPackfile object = openNamedObject(name);
         if (object.file || object.obstacle) return object;
     }
     return openWholeFile(name, mode, role);
