@@ -11,8 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "main/sound.h"
-#include "packedfile.h"
+#include "libraryopens.h"
 
 namespace {
 

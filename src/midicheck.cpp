@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bytereader.h"
+#include "libraryopens.h"
 #include "packedfile.h"
 
 namespace midicheck {

@@ -23,34 +23,6 @@ public:
 // cannot be opened or holds more than `limit` bytes.
 bool readWholePackfile(const char* name, const char* mode, std::size_t limit, std::vector<unsigned char>& out);
 
-// What stops the library's way to a packfile before anything is opened: a
-// file on the way that is no regular file (a FIFO, a device; a folder only as
-// the whole name), or a datafile on the way whose sizes the library would
-// read as negative or as a name longer than its buffer: it would seek
-// backwards or write past its buffer, and die; or a name whose first "#"
-// lies beyond what the library copies of it, which it dies on too.
-struct PackfileObstacle {
-    enum class Kind { None, NoRegularFile, DamagedDatafile, NameTooLong };
-    Kind kind = Kind::None;
-    std::string file;
-    explicit operator bool() const { return kind != Kind::None; }
-};
-// True when a look at `name` that opens only the way to it (the library's
-// file_exists) meets `obstacle`: all but the whole name being no regular file.
-bool stopsALookAt(const PackfileObstacle& obstacle, const std::string& name);
-// The start of a log line that names the obstacle and what it is.
-std::string describe(const PackfileObstacle& obstacle);
-
-// The first obstacle on the way of the library opening the packfile `name`
-// for reading; none when there is none. The library reads "a#b" as the
-// object b (a "/"-path into nested datafiles) of the datafile "a", which may
-// itself be such a name, "#b" as an object of the executable's appended
-// data, and opens the whole name only when there is no such object; a folder
-// met on the way opens and reads as nothing, so it is passed over. Nothing
-// but regular files is opened to find this out. The obstacle is `name`
-// itself when only the whole name is no regular file. A name with an
-// obstacle is never handed to the library.
-PackfileObstacle packfileObstacle(const std::string& name);
 // Writes `bytes` as a packed file at `path`; false when the library says so.
 bool writePackedFile(const std::string& path, const std::vector<unsigned char>& bytes, char passwordSelector);
 // True when the packed file at `path` unpacks to exactly `bytes`.

@@ -25,8 +25,8 @@
 #include "main/screenshot.h"
 #include "main/settings.h"
 #include "main/sound.h"
-#include "menu/menu.h"
 #include "music.h"
+#include "seam/menukeys.h"
 #include "stats.h"
 
 std::atomic<int> tickCounter{0};

@@ -13,8 +13,8 @@
 #include "main/graphics.h"
 #include "main/settings.h"
 #include "main/sound.h"
-#include "menu/menu.h"
 #include "music.h"
+#include "seam/menukeys.h"
 #include "text.h"
 
 #include <allegro.h>

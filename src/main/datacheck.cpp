@@ -7,6 +7,7 @@
 #include "game/tiles.h"
 #include "main/datafiles.h"
 #include "bytereader.h"
+#include "libraryopens.h"
 #include "packedfile.h"
 
 namespace protectedload {

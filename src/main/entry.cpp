@@ -6,10 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "Application.h"
 #include "LogFile.h"
@@ -20,13 +18,12 @@
 #include "game/modes.h"
 #include "hiscore/file.h"
 #include "hiscore/lists.h"
+#include "libraryopens.h"
 #include "main/commandline.h"
 #include "main/graphics.h"
-#include "main/resourcenames.h"
 #include "main/settings.h"
 #include "main/sound.h"
 #include "menu/mainmenu.h"
-#include "packedfile.h"
 #include "platform/platform.h"
 #include "stats.h"
 
@@ -57,22 +54,6 @@ int installAllegroOrHeadless() {
                          (allegro_error[0] ? allegro_error : "the library gave no reason") + ".");
     vemo::logWarning("No display available. Going on without one.");
     return install_allegro(SYSTEM_NONE, &errno, atexit);
-}
-
-// What the library would meet looking for allegro.cfg that would hold its
-// start for ever (a FIFO) or kill it: a name is only looked at, but the way
-// to a datafile object is opened. None when there is none.
-PackfileObstacle obstacleBeforeConfig() {
-    // Names read as the started library reads them, and its packfile calls
-    // report failures through errno, as they will once it is started (until
-    // then they write through a null pointer).
-    set_uformat(U_ASCII);
-    allegro_errno = &errno;
-    for (const std::string& name : libraryConfigNames()) {
-        const PackfileObstacle obstacle = packfileObstacle(name);
-        if (stopsALookAt(obstacle, name)) return obstacle;
-    }
-    return {};
 }
 
 void startAllegro() {
@@ -118,22 +99,6 @@ int fail(const std::string& text, bool logIt) {
 
 }  // namespace
 
-std::vector<std::string> libraryConfigNames() {
-    std::vector<std::string> names;
-    const auto inFolder = [&names](const std::string& dir) {
-        names.push_back((dir + "allegro.cfg").substr(0, SEARCH_NAME_BYTES));
-        if (dir.find('#') != std::string::npos) names.push_back((dir + "allegro_cfg").substr(0, SEARCH_NAME_BYTES));
-    };
-    inFolder(vemo::getPath(vemo::Application::instance().getExeFileName()));
-    if (const std::optional<std::string> allegro = vemo::platform::environmentValue("ALLEGRO"))
-        inFolder(variableFolder(*allegro));
-    if (const std::optional<std::string> home = vemo::platform::environmentValue("HOME")) {
-        names.push_back(inHome(*home, "allegro.cfg"));
-        names.push_back(rcInHome(*home, "allegro.cfg"));
-    }
-    return names;
-}
-
 void initSubsystems() {
     vemo::logInfo("Initialising keyboard.");
     VEMO_ASSERT_AT(!install_keyboard(), "src/main:312", "Initialising keyboard.");
@@ -171,7 +136,7 @@ int runTarnix(int argc, char** argv) {
         application.setName("Morvane's Tarnix");
         application.openLog();
         logBanner();
-        if (const PackfileObstacle obstacle = obstacleBeforeConfig())
+        if (const PackfileObstacle obstacle = configPlaceObstacle())
             return fail(describe(obstacle) + ". Unable to initialise Allegro, which looks for allegro.cfg through it.",
                         true);
         startAllegro();

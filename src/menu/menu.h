@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "main/sound.h"
+#include "seam/menukeys.h"
 
 // The number of a menu.
 enum class MenuId { Main = 0, Options = 1, Controls = 2 };
@@ -66,14 +67,6 @@ void runKeyLoop(const std::function<bool(int scancode)>& onKey);
 void runMenuKeyLoop(MenuId menu, const std::function<bool(int scancode)>& onKey);
 // Plays the confirm sound (24, centred) and says to leave.
 bool leaveWithSound();
-
-// The rest between two polls of every menu wait: one millisecond
-// (src/seam/menukeys.cpp; tests replace it to script the key array).
-void menuRest();
-// What comes between two polls of a wait that must not rest (the pause's,
-// and the game's wait for its next tick): nothing. A seam beside
-// `menuRest`, for the same scripts.
-void menuPoll();
 
 // Draws one menu row in the text font: an item with a value has its label
 // end at the screen's centre and its value start there; an action (null

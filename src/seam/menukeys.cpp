@@ -1,6 +1,6 @@
 // The rest between two polls of a key wait. A seam, so that a test can
 // change the key array between polls.
-#include "menu/menu.h"
+#include "seam/menukeys.h"
 
 #include <allegro.h>
 

@@ -100,7 +100,7 @@ TEST_F(GameTest, NoNewFoodWithThreeOnTheArena)
     }
 }
 
-TEST_F(GameTest, NewFoodDrawsInTheStatedOrder)
+TEST_F(GameTest, NewFoodDrawsChanceCellLifetimeMegafoodValueCooldown)
 {
     startGame(MODE_DELUXE);
     freeCells = 500;
@@ -554,7 +554,7 @@ TEST_F(GameTest, ExpiredFoodAtEachBoundOfTheRoll)
 // With the box countdown at its end and no food due: the box roll, the
 // cell, the kind (drawn again while the snake has it full), whether it
 // stands still, its direction and the next countdown, in that order.
-TEST_F(GameTest, NewBoxDrawsInTheStatedOrder)
+TEST_F(GameTest, NewBoxDrawsChanceCellKindStillnessDirectionCountdown)
 {
     const struct {
         int mode;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "file.h"
+#include "libraryopens.h"
 #include "main/entry.h"
 #include "main/graphics.h"
 #include "main/screenshot.h"

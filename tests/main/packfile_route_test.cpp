@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "libraryopens.h"
 #include "main/test_support.h"
-#include "packfileroute.h"
 #include "save_failures.h"
 
 using namespace entrytest;

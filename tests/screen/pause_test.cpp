@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -192,7 +194,22 @@ INSTANTIATE_TEST_SUITE_P(
         PauseWaitCase{"Enter after the opening P", {{{KEY_P}}, {}, {{KEY_ENTER}}, {{KEY_ENTER}}, {}}},
         PauseWaitCase{"other keys do nothing", {{}, {{KEY_SPACE}}, {{KEY_UP, KEY_F8}}, {}, {{KEY_ESC}}, {}}},
         PauseWaitCase{"every key must be up", {{}, {{KEY_ESC}}, {{KEY_ESC, KEY_ENTER}}, {{KEY_ENTER, KEY_P}}, {{KEY_P}}, {}}}),
-    [](const ::testing::TestParamInfo<PauseWaitCase> &info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<PauseWaitCase> &info) {
+        // The case's words run together ("every key must be up" is
+        // EveryKeyMustBeUp), so that a failure names what broke.
+        std::string name;
+        bool wordStart = true;
+        for (const char *p = info.param.name; *p; ++p) {
+            const unsigned char ch = static_cast<unsigned char>(*p);
+            if (!std::isalnum(ch)) {
+                wordStart = true;
+                continue;
+            }
+            name += wordStart ? static_cast<char>(std::toupper(ch)) : *p;
+            wordStart = false;
+        }
+        return name;
+    });
 
 // The tune rests from the moment the pause shows until it closes, and only
 // where there is music to hear.

@@ -1,6 +1,7 @@
 #include "menu/fakes/keyscript.h"
 
 #include "menu/menu.h"
+#include "seam/menukeys.h"
 
 #include <allegro.h>
 
