@@ -58,6 +58,33 @@ void multiplierOver(GameTest &)
     multiplier = 1;
     growthFactor = 2.0f;
 }
+// On the effect's last tick it is still on; at 0 it has run out.
+template <int Ticks>
+void invulnerableFor(GameTest &)
+{
+    invulnerableTimer = Ticks;
+}
+template <int Ticks>
+void antidoteFor(GameTest &)
+{
+    antidoteTimer = Ticks;
+}
+template <int Ticks>
+void poisonedFor(GameTest &)
+{
+    poisonTimer = Ticks;
+}
+template <int Ticks>
+void dietPillFor(GameTest &)
+{
+    dietPillTimer = Ticks;
+}
+void doublerForOneTick(GameTest &)
+{
+    multiplierTimer = 1;
+    multiplier = 2;
+    growthFactor = 1.5f;
+}
 void noShield(GameTest &) { shields = 0; }
 void twoShields(GameTest &) { shields = 2; }
 void threeCoins(GameTest &) { cash = 3; }
@@ -212,6 +239,30 @@ const EffectCase effectCases[] = {
      SFX_GENERATOR_SAFE, 0, [](GameTest &t) { return mushrooms(t) == 0 && !generatorActive; }},
     {"generator under an antidote with a tripler", MODE_DELUXE, both<antidote, tripler>, ItemKind::MushroomGenerator,
      40, 120, 1, 5, SFX_GENERATOR_SAFE, 0, [](GameTest &t) { return mushrooms(t) == 0; }},
+
+    // The last tick of an effect still has it; a timer at 0 has run out.
+    {"blue wall on the invulnerability's last tick", MODE_DELUXE, invulnerableFor<1>, ItemKind::BlueWall, 0, 0, 0, 5,
+     SFX_BUMP, 0, [](GameTest &) { return shields == 1 && wallCount == 0; }},
+    {"blue wall once the invulnerability has run out", MODE_DELUXE, invulnerableFor<0>, ItemKind::BlueWall, 0, 0, 0,
+     5, SFX_BUMP, 0, [](GameTest &) { return shields == 0 && wallCount == 0; }},
+    {"grey wall on the invulnerability's last tick", MODE_DELUXE, invulnerableFor<1>, ItemKind::GreyWall, 0, 0, 0, 5,
+     SFX_BUMP, 0, [](GameTest &t) { return t.countItems(ItemKind::GreyWall) == 0 && !dying; }},
+    {"exploding wall on the invulnerability's last tick", MODE_DELUXE, invulnerableFor<1>, ItemKind::ExplodingWall,
+     30, 0, 0, 5, -1, 0, [](GameTest &t) { return t.countItems(ItemKind::ExplodingWall) == 0 && !dying; }},
+    {"antidote on the invulnerability's last tick", MODE_DELUXE, invulnerableFor<1>, ItemKind::Antidote, 0, 0, 0, 5,
+     SFX_CANDY_CANES, MSG_CANDY_CANES, [](GameTest &t) { return antidoteTimer == -1 && canes(t) >= 4; }},
+    {"antidote once the invulnerability has run out", MODE_DELUXE, invulnerableFor<0>, ItemKind::Antidote, 0, 0, 0,
+     5, SFX_ANTIDOTE, MSG_ANTIDOTE, [](GameTest &t) { return antidoteTimer == 1050 && canes(t) == 0; }},
+    {"generator on the antidote's last tick", MODE_DELUXE, antidoteFor<1>, ItemKind::MushroomGenerator, 40, 40, 1, 5,
+     SFX_GENERATOR_SAFE, 0, [](GameTest &t) { return mushrooms(t) == 0; }},
+    {"generator once the antidote has run out", MODE_DELUXE, antidoteFor<0>, ItemKind::MushroomGenerator, 40, 40, 1,
+     5, SFX_GENERATOR_SPREAD, MSG_MUSHROOM_BURST, [](GameTest &t) { return mushrooms(t) >= 3; }},
+    {"poison mushroom on the poison's last tick", MODE_DELUXE, both<poisonedFor<1>, rollMisses>, MUSHROOM,
+     TILE_POISON_MUSHROOM, 20, 1, 5, SFX_MUSHROOM_NOTHING, 0, always},
+    {"food on the diet pill's last tick", MODE_DELUXE, dietPillFor<1>, ItemKind::Food, 6, 60, 0, 5, SFX_SHRINK, 0,
+     always},
+    {"food on the multiplier's last tick", MODE_DELUXE, doublerForOneTick, ItemKind::Food, 6, 120, 9, 5, SFX_EAT, 0,
+     always},
 
     // The tail bite is the same bonus under every effect.
     {"tail bite", MODE_DELUXE, none, TAIL_BITE, 0, 6, 0, 5, SFX_TAIL_BITE, MSG_TAIL_BITE,
