@@ -267,6 +267,23 @@ const EffectCase effectCases[] = {
     // The tail bite is the same bonus under every effect.
     {"tail bite", MODE_DELUXE, none, TAIL_BITE, 0, 6, 0, 5, SFX_TAIL_BITE, MSG_TAIL_BITE,
      [](GameTest &t) { return messagePoints == 6 && mushrooms(t) >= 3 && mushrooms(t) <= 6; }},
+    {"tail bite turns only the blue walls grey", MODE_DELUXE,
+     [](GameTest &t) {
+         t.putItem(3, 3, ItemKind::BlueWall);
+         t.putItem(5, 3, ItemKind::BlueWall);
+         t.putItem(7, 3, ItemKind::ExplodingWall, 40);
+         t.putItem(9, 3, ItemKind::Food, 4, 50);
+         t.putItem(11, 3, ItemKind::CandyCane, 0, 150);
+         t.putItem(13, 3, ItemKind::GreyWall);
+     },
+     TAIL_BITE, 0, 6, 0, 5, SFX_TAIL_BITE, MSG_TAIL_BITE,
+     [](GameTest &t) {
+         return t.countItems(ItemKind::GreyWall) == 3 && t.countItems(ItemKind::BlueWall) == 0 &&
+                arena[3][3].tile == TILE_GREY_WALL && arena[5][3].tile == TILE_GREY_WALL && arena[3][3].dirty &&
+                arena[7][3].item->kind == ItemKind::ExplodingWall && arena[7][3].tile == 40 &&
+                arena[9][3].item->kind == ItemKind::Food && arena[11][3].item->kind == ItemKind::CandyCane &&
+                wallCount == 3;
+     }},
     {"tail bite with a tripler", MODE_DELUXE, tripler, TAIL_BITE, 0, 18, 0, 5, SFX_TAIL_BITE, MSG_TAIL_BITE,
      [](GameTest &) { return messagePoints == 18; }},
     {"tail bite while invulnerable", MODE_DELUXE, invulnerable, TAIL_BITE, 0, 6, 0, 5, SFX_TAIL_BITE,
@@ -312,6 +329,45 @@ TEST_P(EffectTest, HeadMeetsItWhileTheEffectRuns)
     }
     EXPECT_TRUE(c.check(*this));
     EXPECT_EQ(checkInvariants(), "");
+}
+
+// A life lost ends the antidote and the poison and gives invulnerability;
+// every other power-up the snake holds stays as it was.
+TEST_F(GameTest, ALifeLostKeepsTheOtherPowerUps)
+{
+    const struct {
+        int mode;
+        bool poisonedBefore;
+    } cases[] = {{MODE_DELUXE, false}, {MODE_DELUXE, true}, {MODE_DELUXE_CASH, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.poisonedBefore ? ", poisoned" : ", antidote"));
+        startGame(c.mode, 0, true, 3);
+        shields = c.mode == MODE_DELUXE ? 3 : 0;
+        bombParts = 2;
+        reversePower = 1;
+        cash = c.mode == MODE_DELUXE_CASH ? 4 : 0;
+        doubler(*this);
+        dietPillTimer = 400;
+        if (c.poisonedBefore)
+            poisonTimer = 300;
+        else
+            antidoteTimer = 300;
+        putItem(aheadX(), aheadY(), ItemKind::GreyWall);
+        ASSERT_TRUE(moveOnce());
+        ASSERT_EQ(invulnerableTimer, 525);
+        EXPECT_EQ(extraLives, 1);
+        EXPECT_EQ(antidoteTimer, -1);
+        EXPECT_EQ(poisonTimer, -1);
+        EXPECT_EQ(shields, c.mode == MODE_DELUXE ? 3 : 0);
+        EXPECT_EQ(bombParts, 2);
+        EXPECT_EQ(reversePower, 1);
+        EXPECT_EQ(cash, c.mode == MODE_DELUXE_CASH ? 4 : 0);
+        EXPECT_EQ(multiplier, 2);
+        EXPECT_EQ(multiplierTimer, 500);
+        EXPECT_EQ(growthFactor, 1.5f);
+        EXPECT_EQ(dietPillTimer, 400);
+        EXPECT_EQ(checkInvariants(), "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EffectAndThing, EffectTest, ::testing::ValuesIn(effectCases), rowName<EffectCase>);
