@@ -4,6 +4,7 @@
 // the tail bite under each effect. One row per effect and thing met.
 #include "game_fixture.h"
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -295,6 +296,11 @@ const EffectCase effectCases[] = {
     {"tail bite in Deluxe Cash", MODE_DELUXE_CASH, doubler, TAIL_BITE, 0, 12, 0, 5, SFX_TAIL_BITE, MSG_TAIL_BITE,
      [](GameTest &t) { return mushrooms(t) >= 3 && cash == 1; }},
 };
+
+void PrintTo(const EffectCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class EffectTest : public GameTest, public ::testing::WithParamInterface<EffectCase> {};
 
