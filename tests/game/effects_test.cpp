@@ -15,6 +15,8 @@ namespace {
 
 constexpr int MUSHROOM = -1;   // a row whose "value" is a mushroom tile
 constexpr int TAIL_BITE = -2;  // a row where the head enters its own tail
+constexpr int BODY = -3;       // ... its own body, not the tail
+constexpr int BORDER = -4;     // ... the border ring
 constexpr int ANY = -99;
 
 using Cells = std::vector<std::pair<int, int>>;
@@ -265,6 +267,20 @@ const EffectCase effectCases[] = {
     {"food on the multiplier's last tick", MODE_DELUXE, doublerForOneTick, ItemKind::Food, 6, 120, 9, 5, SFX_EAT, 0,
      always},
 
+    // The own body and the border ring cost a life under every effect.
+    {"own body while invulnerable", MODE_DELUXE, invulnerable, BODY, 0, 0, 0, 5, SFX_LIFE_LOST, MSG_LIFE_LOST,
+     [](GameTest &) { return extraLives == 1 && invulnerableTimer == 525; }, 3},
+    {"own body under an antidote with a shield", MODE_DELUXE, both<antidote, twoShields>, BODY, 0, 0, 0, 5,
+     SFX_LIFE_LOST, MSG_LIFE_LOST, [](GameTest &) { return extraLives == 1 && shields == 2; }, 3},
+    {"own body in Deluxe Cash with coins", MODE_DELUXE_CASH, fiveCoins, BODY, 0, 0, 0, 5, SFX_LIFE_LOST,
+     MSG_LIFE_LOST, [](GameTest &) { return extraLives == 1 && cash == 5; }, 3},
+    {"border ring with a shield", MODE_DELUXE, twoShields, BORDER, 0, 0, 0, 5, SFX_LIFE_LOST, MSG_LIFE_LOST,
+     [](GameTest &) { return extraLives == 1 && shields == 2; }, 3},
+    {"border ring with coins", MODE_DELUXE_CASH, fiveCoins, BORDER, 0, 0, 0, 5, SFX_LIFE_LOST, MSG_LIFE_LOST,
+     [](GameTest &) { return extraLives == 1 && cash == 5; }, 3},
+    {"border ring under an antidote", MODE_DELUXE, antidote, BORDER, 0, 0, 0, 5, SFX_LIFE_LOST, MSG_LIFE_LOST,
+     [](GameTest &) { return extraLives == 1 && antidoteTimer == -1; }, 3},
+
     // The tail bite is the same bonus under every effect.
     {"tail bite", MODE_DELUXE, none, TAIL_BITE, 0, 6, 0, 5, SFX_TAIL_BITE, MSG_TAIL_BITE,
      [](GameTest &t) { return messagePoints == 6 && mushrooms(t) >= 3 && mushrooms(t) <= 6; }},
@@ -311,6 +327,15 @@ TEST_P(EffectTest, HeadMeetsItWhileTheEffectRuns)
     if (c.kind == TAIL_BITE) {
         // Head at (10,10) heading left into the tail's cell (9,10).
         layChain({{10, 10}, {10, 11}, {9, 11}, {8, 11}, {8, 10}, {9, 10}});
+        nextDirection = direction = DIR_LEFT;
+    }
+    if (c.kind == BODY) {
+        // Head at (10,10) heading left into the body at (9,10).
+        layChain({{10, 10}, {10, 11}, {9, 11}, {9, 10}, {8, 10}});
+        nextDirection = direction = DIR_LEFT;
+    }
+    if (c.kind == BORDER) {
+        layChain({{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}});
         nextDirection = direction = DIR_LEFT;
     }
     c.effect(*this);
