@@ -340,4 +340,49 @@ TEST_F(ModeRulesTest, BoxesByMode)
     }
 }
 
+// Food comes beside food already on the arena, up to three, in every mode
+// but UltraBasic, which has one at a time.
+TEST_F(ModeRulesTest, FoodBesideFoodInEveryModeButUltraBasic)
+{
+    for (int mode : {MODE_DELUXE, MODE_DELUXE_CASH, MODE_BASIC, MODE_ULTRABASIC}) {
+        for (int onArena : {1, 2}) {
+            SCOPED_TRACE(std::string(modeName(mode)) + ", " + std::to_string(onArena) + " on the arena");
+            startIn(mode);
+            for (int i = 0; i < onArena; ++i)
+                putItem(3 + i, 3, ItemKind::Food, 2, -1);
+            freeCells = 500;
+            foodCooldown = 0;
+            boxCountdown = 50;
+            seedFor(100, [](int r) { return r == 0; });  // within every chance but the last
+            updateItems();
+            const bool more = mode != MODE_ULTRABASIC;
+            EXPECT_EQ(foodCount, onArena + (more ? 1 : 0));
+            EXPECT_EQ(countItems(ItemKind::Food) + countItems(ItemKind::Megafood), foodCount);
+        }
+    }
+}
+
+// The survival score runs every second in every mode but UltraBasic, and
+// is removed again at the end only where it was installed.
+TEST_F(ModeRulesTest, SurvivalScoreInEveryModeButUltraBasic)
+{
+    for (int mode : {MODE_DELUXE, MODE_DELUXE_CASH, MODE_BASIC, MODE_ULTRABASIC}) {
+        SCOPED_TRACE(modeName(mode));
+        const bool survival = mode != MODE_ULTRABASIC;
+        startIn(mode);
+        showFps = false;
+        installGameTimers();
+        EXPECT_EQ(installedTimers.count(addSurvivalScore), survival ? 1u : 0u);
+        if (survival) {
+            EXPECT_EQ(installedTimers[addSurvivalScore], 1193181);
+        }
+        timerEvents.clear();
+        removeGameTimers();
+        const bool removed = std::any_of(timerEvents.begin(), timerEvents.end(),
+                                         [](const auto &e) { return e.second == addSurvivalScore; });
+        EXPECT_EQ(removed, survival);
+        EXPECT_TRUE(installedTimers.empty());
+    }
+}
+
 }  // namespace
