@@ -215,9 +215,23 @@ TEST(GameTicks, RunUntilEscWithEachPictureReachingTheScreen)
     constexpr int ESC_STEP = 30;
     std::vector<KeyStep> steps(ESC_STEP + 2);
     steps[ESC_STEP].down = {KEY_ESC};
-    int movedBy = 0, headShown = -1, lengthWrong = -1;
+    int movedBy = 0, headShown = -1, lengthWrong = -1, scoreWrong = -1;
+    constexpr int SCORE_STEP = 10;
     watchKeyScript([&](int step) {
+        // A score that changes in play reaches the screen in the frames after.
+        if (step == SCORE_STEP)
+            score = 4242;
         if (step == ESC_STEP) {
+            // The status line drawn now, for the score of now, as the screen
+            // should already show it.
+            BITMAP* shown = create_bitmap(statusbar1->w, statusbar1->h);
+            blit(screen, shown, statusbar1->x_ofs, statusbar1->y_ofs, 0, 0, shown->w, shown->h);
+            drawStatusLine();
+            scoreWrong = 0;
+            for (int sy = 0; sy < shown->h; ++sy)
+                for (int sx = 0; sx < shown->w; ++sx)
+                    scoreWrong += getpixel(shown, sx, sy) != getpixel(statusbar1, sx, sy);
+            destroy_bitmap(shown);
             movedBy = startX - snakeHead->x;
             const int x = arenaX + 16 * snakeHead->x + 8, y = arenaY + 16 * snakeHead->y + 8;
             headShown = getpixel(screen, x, y) == tileColour(arena[snakeHead->x][snakeHead->y].tile);
@@ -238,6 +252,7 @@ TEST(GameTicks, RunUntilEscWithEachPictureReachingTheScreen)
     EXPECT_GT(movedBy, 0);
     EXPECT_EQ(headShown, 1);
     EXPECT_EQ(lengthWrong, 0);
+    EXPECT_EQ(scoreWrong, 0) << "the score on the screen is not the game's";
     destroy_bitmap(length);
 }
 
