@@ -89,6 +89,9 @@ TEST_F(VisibleScreen, F11SavesTheVisibleScreenPixelForPixel)
     takeScreenshot();
     EXPECT_TRUE(fileExists(GameFolder::path("Tarnix002.tga")));
     EXPECT_EQ(screenshotCount, 2);
+    // A picture that was written says nothing in the log.
+    for (const std::string& line : logLines())
+        EXPECT_EQ(line.find("screenshot"), std::string::npos) << line;
 }
 
 // Keys typed while the file is written do not act afterwards.
