@@ -8,6 +8,7 @@
 #include "menu/fakes/keyscript.h"
 #include "menu/fakes/sound_fake.h"
 #include "menu/menu_screen.h"
+#include "screen/distinct_fonts.h"
 #include "screen/fakes/timers_fake.h"
 #include "screen/pixels.h"
 
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -248,6 +250,8 @@ protected:
     void SetUp() override
     {
         HallOfFameScreen::SetUp();
+        // Title fonts unlike the text font, so that each text shows its font.
+        fonts = std::make_unique<DistinctFonts>();
         // A background with a picture in it, so that every copy from it
         // shows where it was taken from.
         tileTexture(bmp_bg, texture(0), 0);
@@ -268,6 +272,7 @@ protected:
         spritesdat[TILE_BLUE_WALL].dat = plainWall;
         destroy_rle_sprite(patternedWall);
         destroy_bitmap(expected);
+        fonts.reset();
         HallOfFameScreen::TearDown();
     }
 
@@ -294,13 +299,14 @@ protected:
             wall(x, bottom);
         }
     }
-    void text(const char* s, int x, int y, int shadow, const RGB* palette)
+    const FONT* font(int object) const { return fonts->font(object); }
+    void text(const char* s, int x, int y, int shadow, const RGB* palette, int object = FONT_TEXT)
     {
-        drawShadowedText(expected, textFont(), s, x, y, shadow, palette);
+        drawShadowedText(expected, font(object), s, x, y, shadow, palette);
     }
-    void centred(const char* s, int y, int shadow, const RGB* palette, int centre = 320)
+    void centred(const char* s, int y, int shadow, const RGB* palette, int centre = 320, int object = FONT_TEXT)
     {
-        text(s, centre - text_length(textFont(), s) / 2, y, shadow, palette);
+        text(s, centre - text_length(font(object), s) / 2, y, shadow, palette, object);
     }
     void rightAligned(const char* s, int right, int y, const RGB* palette)
     {
@@ -316,8 +322,8 @@ protected:
             for (int x = 0; x < 640; x += TEXTURE_W)
                 blit(texture(TEXTURE_HALL_OF_FAME), expected, 0, 0, x, y, TEXTURE_W, TEXTURE_H);
         wallFrame(96, 480, 464);
-        centred("Hall of", 6, 2, fontsPalette, 160);
-        centred("Fame", 40, 4, yellowPalette, 160);
+        centred("Hall of", 6, 2, fontsPalette, 160, FONT_LARGE);
+        centred("Fame", 40, 4, yellowPalette, 160, FONT_TITLE);
         const char* labels[] = {"Gamemode:", "Arena Size:", "Borders:", "Lives:", "Gamespeed:"};
         for (int row = 0; row < 5; ++row) {
             const bool off = std::find(disabled.begin(), disabled.end(), row) != disabled.end();
@@ -335,6 +341,7 @@ protected:
         return rowPalette;
     }
 
+    std::unique_ptr<DistinctFonts> fonts;
     BITMAP* expected = nullptr;
     PALETTE rowPalette;
     RLE_SPRITE* patternedWall = nullptr;
@@ -453,9 +460,10 @@ TEST_F(HallOfFamePicture, TheNewHiscoreBoxStandsOverTheGamesLastPicture)
     clear_to_color(expected, lastPicture);
     blit(bmp_bg, expected, 16, 32, 16, 32, 608, 416);
     wallFrame(16, 464, 448);
-    const int headX = 320 - text_length(textFont(), "New Hiscore!") / 2;
-    text("New", headX, 112, 2, fontsPalette);
-    text("Hiscore!", headX + text_length(textFont(), "New "), 112, 2, yellowPalette);
+    const FONT* large = font(FONT_LARGE);
+    const int headX = 320 - text_length(large, "New Hiscore!") / 2;
+    text("New", headX, 112, 2, fontsPalette, FONT_LARGE);
+    text("Hiscore!", headX + text_length(large, "New "), 112, 2, yellowPalette, FONT_LARGE);
     centred("Congratulations! You achieved greatness.", 232, 1, fontsPalette);
     centred("Please enter your name:", 248, 1, fontsPalette);
     EXPECT_EQ(pixelsDiffering(screenBitmap, expected), 0);
