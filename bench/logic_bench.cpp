@@ -29,23 +29,11 @@ bool benchKeys[KEY_MAX];
 }
 
 void playSound(int, int) {}
-bool keyDown(int keyCode)
-{
-    return keyCode > 0 && keyCode < KEY_MAX && benchKeys[keyCode];
-}
+bool keyDown(int keyCode) { return keyCode > 0 && keyCode < KEY_MAX && benchKeys[keyCode]; }
 void pollJoystick() {}
-int joystickCount()
-{
-    return 0;
-}
-bool joystickControlOn(int, int)
-{
-    return false;
-}
-int installTimer(void (*)(), long)
-{
-    return 0;
-}
+int joystickCount() { return 0; }
+bool joystickControlOn(int, int) { return false; }
+int installTimer(void (*)(), long) { return 0; }
 void removeTimer(void (*)()) {}
 void tickPoll() {}
 
@@ -62,7 +50,7 @@ double threadMicros()
 
 void chooseMode(int id)
 {
-    for (GameMode *mode = gameModes; mode; mode = mode->next)
+    for (GameMode* mode = gameModes; mode; mode = mode->next)
         if (mode->id == id)
             gameMode = mode;
 }
@@ -81,7 +69,7 @@ void prepareProgram()
 
 void place(int x, int y, int kind, int value, int lifetime, int wander, int tile)
 {
-    Item *item = putItemAt(x, y, kind, lifetime, tile);
+    Item* item = putItemAt(x, y, kind, lifetime, tile);
     item->value = value;
     item->wander = wander;
 }
@@ -125,12 +113,8 @@ void crowdedDeluxeGame(unsigned seed)
                     ++seedCount;
                 }
                 break;
-            case 5:
-                place(x, y, rand() % 7, 0, 1 + rand() % 70, 1 + rand() % 4, TILE_BOX_WANDERING);
-                break;
-            case 6:
-                place(x, y, ItemKind::CandyCane, 0, 1 + rand() % 150, 0, TILE_CANDY_CANE);
-                break;
+            case 5: place(x, y, rand() % 7, 0, 1 + rand() % 70, 1 + rand() % 4, TILE_BOX_WANDERING); break;
+            case 6: place(x, y, ItemKind::CandyCane, 0, 1 + rand() % 150, 0, TILE_CANDY_CANE); break;
             case 7:
                 arena[x][y].tile = rand() % 2 ? TILE_POISON_MUSHROOM : TILE_SURPRISE_MUSHROOM;
                 ++mushroomCount;
@@ -152,7 +136,7 @@ void crowdedDeluxeGame(unsigned seed)
 int countItems()
 {
     int n = 0;
-    for (Item *item = items; item; item = item->next)
+    for (Item* item = items; item; item = item->next)
         ++n;
     return n;
 }
@@ -171,7 +155,7 @@ void steer()
             continue;
         int x = snakeHead->x, y = snakeHead->y;
         stepCell(x, y, d);
-        const Cell &cell = arena[x][y];
+        const Cell& cell = arena[x][y];
         int score = rand() % 4 + (d == direction ? 2 : 0);
         if (cell.item) {
             const int kind = cell.item->kind;
@@ -180,8 +164,7 @@ void steer()
                 score -= 100;
             else
                 score += 10;
-        } else if (cell.tile != TILE_NONE && cell.tile != TILE_POISON_MUSHROOM &&
-                   cell.tile != TILE_SURPRISE_MUSHROOM) {
+        } else if (cell.tile != TILE_NONE && cell.tile != TILE_POISON_MUSHROOM && cell.tile != TILE_SURPRISE_MUSHROOM) {
             score -= 100;
         }
         if (score > bestScore) {
@@ -222,7 +205,7 @@ private:
     size_t index = 0;
 };
 
-double timedTick(bool &alive)
+double timedTick(bool& alive)
 {
     bool quit = false;
     const double start = threadMicros();
@@ -231,7 +214,7 @@ double timedTick(bool &alive)
 }
 
 // 512 ticks of a Deluxe game on the Large arena nearly full, replayed.
-void BM_CrowdedDeluxeTicks(benchmark::State &state)
+void BM_CrowdedDeluxeTicks(benchmark::State& state)
 {
     prepareProgram();
     TickTimes times;
@@ -257,7 +240,7 @@ void BM_CrowdedDeluxeTicks(benchmark::State &state)
 BENCHMARK(BM_CrowdedDeluxeTicks)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // A whole seeded game: start, play to the last life (or 60,000 ticks), free.
-void BM_WholeSeededGame(benchmark::State &state)
+void BM_WholeSeededGame(benchmark::State& state)
 {
     prepareProgram();
     const int modeId = static_cast<int>(state.range(0));

@@ -15,33 +15,41 @@
 
 namespace {
 
-void startHeadless() {
+void startHeadless()
+{
     static bool started = false;
-    if (started) return;
+    if (started)
+        return;
     set_uformat(U_ASCII);
     install_allegro(SYSTEM_NONE, &errno, atexit);
     started = true;
 }
 
-std::string hashes(int count) {
+std::string hashes(int count)
+{
     std::string name;
-    for (int i = 0; i < count; ++i) name += "a#";
+    for (int i = 0; i < count; ++i)
+        name += "a#";
     return name;
 }
 
-void BM_RouteOfHashes(benchmark::State& state) {
+void BM_RouteOfHashes(benchmark::State& state)
+{
     startHeadless();
     const std::string name = hashes(int(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(packfileObstacle(name));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(packfileObstacle(name));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_RouteOfHashes)->RangeMultiplier(4)->Range(25, 25600)->Complexity();
 
-void BM_PatchSetSearchOfHashes(benchmark::State& state) {
+void BM_PatchSetSearchOfHashes(benchmark::State& state)
+{
     startHeadless();
     const std::string config = "[sound]\npatches = " + hashes(int(state.range(0))) + "\n";
     override_config_data(config.c_str(), int(config.size()));
-    for (auto _ : state) benchmark::DoNotOptimize(searchPatchSet());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(searchPatchSet());
     override_config_data(nullptr, 0);
 }
 BENCHMARK(BM_PatchSetSearchOfHashes)->Arg(0)->Arg(1600)->Arg(50000);

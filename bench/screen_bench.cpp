@@ -40,7 +40,7 @@ public:
             started = true;
         }
         set_color_depth(depth);
-        BITMAP *tile = create_bitmap(16, 16);
+        BITMAP* tile = create_bitmap(16, 16);
         for (int i = 0; i < TILE_COUNT; ++i) {
             clear_to_color(tile, makecol(i, 255 - i, 64));
             circlefill(tile, 8, 8, 4, bitmap_mask_color(tile));
@@ -54,7 +54,7 @@ public:
         sprites2.push_back(object(nullptr, DAT_END));
         destroy_bitmap(tile);
         for (int t = 0; t < TEXTURES_COUNT; ++t) {
-            BITMAP *b = create_bitmap(64, 64);
+            BITMAP* b = create_bitmap(64, 64);
             for (int y = 0; y < 64; ++y)
                 for (int x = 0; x < 64; ++x)
                     putpixel(b, x, y, makecol(x * 4, y * 4, t * 40));
@@ -85,18 +85,18 @@ public:
         destroyGameGraphics();
         destroy_bitmap(screenBitmap);
         screenBitmap = nullptr;
-        for (auto *list : {&sprites, &sprites2})
-            for (DATAFILE &d : *list)
+        for (auto* list : {&sprites, &sprites2})
+            for (DATAFILE& d : *list)
                 if (d.type == DAT_RLE_SPRITE)
-                    destroy_rle_sprite(static_cast<RLE_SPRITE *>(d.dat));
-        for (DATAFILE &d : textures)
+                    destroy_rle_sprite(static_cast<RLE_SPRITE*>(d.dat));
+        for (DATAFILE& d : textures)
             if (d.type == DAT_BITMAP)
-                destroy_bitmap(static_cast<BITMAP *>(d.dat));
+                destroy_bitmap(static_cast<BITMAP*>(d.dat));
         spritesdat = sprites2dat = texturesdat = fontdat = nullptr;
     }
 
 private:
-    static DATAFILE object(void *dat, int type)
+    static DATAFILE object(void* dat, int type)
     {
         DATAFILE d{};
         d.dat = dat;
@@ -105,12 +105,12 @@ private:
     }
     std::vector<DATAFILE> sprites, sprites2, textures, fonts;
     PALETTE fontPalette{};
-    BITMAP *realScreen = nullptr;
+    BITMAP* realScreen = nullptr;
 };
 
 // A Deluxe game in the Large arena with a power-up running, so the item bar
 // has the most to draw and copy. Some cells hold sprites.
-void setUpArena(bool withBorders, GameMode &mode)
+void setUpArena(bool withBorders, GameMode& mode)
 {
     mode.id = MODE_DELUXE;
     gameMode = &mode;
@@ -141,7 +141,7 @@ void tearDownArena()
 }
 
 // args: colour depth, dirty cells (-1 = all), borders
-void BM_Frame(benchmark::State &state)
+void BM_Frame(benchmark::State& state)
 {
     BenchMedia media(static_cast<int>(state.range(0)));
     GameMode mode{};
@@ -171,7 +171,7 @@ BENCHMARK(BM_Frame)
     ->Unit(benchmark::kMicrosecond);
 
 // The screen update alone (copies only), to compare with a whole-screen copy.
-void BM_UpdateScreen(benchmark::State &state)
+void BM_UpdateScreen(benchmark::State& state)
 {
     BenchMedia media(static_cast<int>(state.range(0)));
     GameMode mode{};
@@ -190,7 +190,7 @@ BENCHMARK(BM_UpdateScreen)
     ->Unit(benchmark::kMicrosecond);
 
 // The whole back buffer to the screen: what updateScreen avoids.
-void BM_WholeScreenCopy(benchmark::State &state)
+void BM_WholeScreenCopy(benchmark::State& state)
 {
     BenchMedia media(static_cast<int>(state.range(0)));
     for (auto _ : state)
@@ -198,7 +198,7 @@ void BM_WholeScreenCopy(benchmark::State &state)
 }
 BENCHMARK(BM_WholeScreenCopy)->ArgName("bpp")->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
 
-void BM_FadeLevel(benchmark::State &state)
+void BM_FadeLevel(benchmark::State& state)
 {
     const int depth = static_cast<int>(state.range(0));
     BenchMedia media(depth);
@@ -216,7 +216,7 @@ void BM_FadeLevel(benchmark::State &state)
 }
 BENCHMARK(BM_FadeLevel)->ArgName("bpp")->Arg(15)->Arg(16)->Arg(24)->Arg(32)->Unit(benchmark::kMicrosecond);
 
-void BM_CurtainStep(benchmark::State &state)
+void BM_CurtainStep(benchmark::State& state)
 {
     BenchMedia media(32);
     GameMode mode{};
@@ -230,4 +230,4 @@ void BM_CurtainStep(benchmark::State &state)
 }
 BENCHMARK(BM_CurtainStep)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace

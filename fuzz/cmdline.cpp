@@ -7,7 +7,8 @@
 
 #include "main/commandline.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     std::vector<std::string> words{"tarnix"};
     std::string word;
     for (size_t i = 0; i < size; ++i) {
@@ -21,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     words.push_back(word);
 
     std::vector<const char*> argv;
-    for (const std::string& w : words) argv.push_back(w.c_str());
+    for (const std::string& w : words)
+        argv.push_back(w.c_str());
     argv.push_back(nullptr);
 
     const CommandLineRequest r = readCommandLine(static_cast<int>(words.size()), argv.data());

@@ -6,7 +6,8 @@
 
 #include "midicheck.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     midicheck::midiIsSound(data, size);
     return 0;
 }

@@ -15,13 +15,12 @@
 
 namespace {
 
-std::string scratchFile() {
-    return vemo::fixFileName("fuzz-settings.cfg");
-}
+std::string scratchFile() { return vemo::fixFileName("fuzz-settings.cfg"); }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
     install_allegro(SYSTEM_NONE, &errno, atexit);
     vemo::logFile.reset(new vemo::LogFile("/dev/null", "settings fuzz"));
     // Register the schema once, as the start-up does; the store must then
@@ -31,10 +30,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const std::string name = scratchFile();
     FILE* f = std::fopen(name.c_str(), "wb");
-    if (!f) return 0;
+    if (!f)
+        return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
 
@@ -42,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     configFile.load(name);
     readSettings();
     for (int row = 0; row < CONTROL_KEY_COUNT; ++row) {
-        if (!isValidKeyCode(controlKey(row))) abort();
+        if (!isValidKeyCode(controlKey(row)))
+            abort();
     }
     writeSettings();
     std::remove(name.c_str());

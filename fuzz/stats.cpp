@@ -6,12 +6,16 @@
 
 #include "stats.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
     const Statistics before = statistics;
     if (takeStatistics(data, size)) {
-        if (std::memchr(statistics.sinceDate, 0, sizeof statistics.sinceDate) == nullptr) abort();
-        if (statistics.minutes < 0 || statistics.minutes > 59) abort();
-        if (statistics.seconds < 0 || statistics.seconds > 59) abort();
+        if (std::memchr(statistics.sinceDate, 0, sizeof statistics.sinceDate) == nullptr)
+            abort();
+        if (statistics.minutes < 0 || statistics.minutes > 59)
+            abort();
+        if (statistics.seconds < 0 || statistics.seconds > 59)
+            abort();
         formatDate(statistics.sinceDate);
     } else if (std::memcmp(&before, &statistics, sizeof statistics) != 0) {
         abort();

@@ -18,12 +18,12 @@ namespace {
 // Writes every row of dst from the same row of src through `scaleRow`,
 // locking dst once for the whole step.
 template <typename ScaleRow>
-void drawRows(BITMAP *dst, BITMAP *src, ScaleRow scaleRow)
+void drawRows(BITMAP* dst, BITMAP* src, ScaleRow scaleRow)
 {
     acquire_bitmap(dst);
     for (int y = 0; y < src->h; ++y) {
-        auto *out = reinterpret_cast<uint8_t *>(bmp_write_line(dst, y));
-        const auto *in = reinterpret_cast<const uint8_t *>(src->line[y]);
+        auto* out = reinterpret_cast<uint8_t*>(bmp_write_line(dst, y));
+        const auto* in = reinterpret_cast<const uint8_t*>(src->line[y]);
         scaleRow(out, in, src->w);
     }
     bmp_unwrite_line(dst);
@@ -33,12 +33,12 @@ void drawRows(BITMAP *dst, BITMAP *src, ScaleRow scaleRow)
 // 5-5-5 and 5-6-5 pixels: p | p << 16 moves the middle channel into the
 // upper half, leaving five spare bits above every channel.
 template <uint32_t Mask>
-void drawFaded16Bit(BITMAP *dst, BITMAP *src, int level)
+void drawFaded16Bit(BITMAP* dst, BITMAP* src, int level)
 {
     const uint32_t l = static_cast<uint32_t>(level);
-    drawRows(dst, src, [l](uint8_t *out, const uint8_t *in, int w) {
-        auto *o = reinterpret_cast<uint16_t *>(out);
-        const auto *i = reinterpret_cast<const uint16_t *>(in);
+    drawRows(dst, src, [l](uint8_t* out, const uint8_t* in, int w) {
+        auto* o = reinterpret_cast<uint16_t*>(out);
+        const auto* i = reinterpret_cast<const uint16_t*>(in);
         for (int x = 0; x < w; ++x) {
             uint32_t p = i[x];
             uint32_t q = (p | (p << 16)) & Mask;
@@ -48,12 +48,12 @@ void drawFaded16Bit(BITMAP *dst, BITMAP *src, int level)
     });
 }
 
-constexpr uint32_t MASK_15 = 0x0000001Fu | 0x00007C00u | 0x03E00000u; // bits 0-4, 10-14, 21-25
-constexpr uint32_t MASK_16 = 0x0000001Fu | 0x0000F800u | 0x07E00000u; // bits 0-4, 11-15, 21-26
+constexpr uint32_t MASK_15 = 0x0000001Fu | 0x00007C00u | 0x03E00000u;  // bits 0-4, 10-14, 21-25
+constexpr uint32_t MASK_16 = 0x0000001Fu | 0x0000F800u | 0x07E00000u;  // bits 0-4, 11-15, 21-26
 
-} // namespace
+}  // namespace
 
-void drawFaded8(BITMAP *dst, BITMAP *src, int level)
+void drawFaded8(BITMAP* dst, BITMAP* src, int level)
 {
     // One table per step: the nearest palette index of every entry's colour
     // at this brightness.
@@ -64,26 +64,20 @@ void drawFaded8(BITMAP *dst, BITMAP *src, int level)
         int b = _rgb_scale_6[_current_palette[i].b] * level / 32;
         table[i] = static_cast<uint8_t>(makecol8(r, g, b));
     }
-    drawRows(dst, src, [&table](uint8_t *out, const uint8_t *in, int w) {
+    drawRows(dst, src, [&table](uint8_t* out, const uint8_t* in, int w) {
         for (int x = 0; x < w; ++x)
             out[x] = table[in[x]];
     });
 }
 
-void drawFaded15(BITMAP *dst, BITMAP *src, int level)
-{
-    drawFaded16Bit<MASK_15>(dst, src, level);
-}
+void drawFaded15(BITMAP* dst, BITMAP* src, int level) { drawFaded16Bit<MASK_15>(dst, src, level); }
 
-void drawFaded16(BITMAP *dst, BITMAP *src, int level)
-{
-    drawFaded16Bit<MASK_16>(dst, src, level);
-}
+void drawFaded16(BITMAP* dst, BITMAP* src, int level) { drawFaded16Bit<MASK_16>(dst, src, level); }
 
-void drawFaded24(BITMAP *dst, BITMAP *src, int level)
+void drawFaded24(BITMAP* dst, BITMAP* src, int level)
 {
     const uint32_t l = static_cast<uint32_t>(level);
-    drawRows(dst, src, [l](uint8_t *out, const uint8_t *in, int w) {
+    drawRows(dst, src, [l](uint8_t* out, const uint8_t* in, int w) {
         for (int x = 0; x < w; ++x, in += 3, out += 3) {
             uint32_t outer = ((in[0] | (static_cast<uint32_t>(in[2]) << 16)) * l >> 5) & 0x00FF00FFu;
             uint32_t middle = ((static_cast<uint32_t>(in[1]) << 8) * l >> 5) & 0x0000FF00u;
@@ -94,12 +88,12 @@ void drawFaded24(BITMAP *dst, BITMAP *src, int level)
     });
 }
 
-void drawFaded32(BITMAP *dst, BITMAP *src, int level)
+void drawFaded32(BITMAP* dst, BITMAP* src, int level)
 {
     const uint32_t l = static_cast<uint32_t>(level);
-    drawRows(dst, src, [l](uint8_t *out, const uint8_t *in, int w) {
-        auto *o = reinterpret_cast<uint32_t *>(out);
-        const auto *i = reinterpret_cast<const uint32_t *>(in);
+    drawRows(dst, src, [l](uint8_t* out, const uint8_t* in, int w) {
+        auto* o = reinterpret_cast<uint32_t*>(out);
+        const auto* i = reinterpret_cast<const uint32_t*>(in);
         for (int x = 0; x < w; ++x) {
             uint32_t p = i[x];
             uint32_t outer = ((p & 0x00FF00FFu) * l >> 5) & 0x00FF00FFu;
@@ -111,31 +105,25 @@ void drawFaded32(BITMAP *dst, BITMAP *src, int level)
 
 namespace {
 
-using FadeRoutine = void (*)(BITMAP *, BITMAP *, int);
+using FadeRoutine = void (*)(BITMAP*, BITMAP*, int);
 
 constexpr int FULL = 32;
-constexpr int STEP_MS = 10; // one level every 10 ms
+constexpr int STEP_MS = 10;  // one level every 10 ms
 
 // The routine for dst's depth, or null when the two bitmaps differ in depth
 // or the depth is none the game library offers.
-FadeRoutine routineFor(BITMAP *dst, BITMAP *src)
+FadeRoutine routineFor(BITMAP* dst, BITMAP* src)
 {
     const int depth = bitmap_color_depth(dst);
     if (depth != bitmap_color_depth(src))
         return nullptr;
     switch (depth) {
-    case 8:
-        return drawFaded8;
-    case 15:
-        return drawFaded15;
-    case 16:
-        return drawFaded16;
-    case 24:
-        return drawFaded24;
-    case 32:
-        return drawFaded32;
-    default:
-        return nullptr;
+    case 8: return drawFaded8;
+    case 15: return drawFaded15;
+    case 16: return drawFaded16;
+    case 24: return drawFaded24;
+    case 32: return drawFaded32;
+    default: return nullptr;
     }
 }
 
@@ -157,7 +145,7 @@ void checkNoGameTimers()
 // drawn is skipped, so a slow machine fades as fast as a quick one. Returns
 // with the step timer still installed; the caller draws the final picture
 // and removes it.
-void stepFade(BITMAP *dst, BITMAP *src, int first, int last, FadeRoutine draw)
+void stepFade(BITMAP* dst, BITMAP* src, int first, int last, FadeRoutine draw)
 {
     checkNoGameTimers();
     const int step = last > first ? 1 : -1;
@@ -179,9 +167,9 @@ void stepFade(BITMAP *dst, BITMAP *src, int first, int last, FadeRoutine draw)
     waitForRetrace();
 }
 
-} // namespace
+}  // namespace
 
-void fadeOut(BITMAP *dst, BITMAP *src)
+void fadeOut(BITMAP* dst, BITMAP* src)
 {
     FadeRoutine draw = routineFor(dst, src);
     if (!draw)
@@ -191,7 +179,7 @@ void fadeOut(BITMAP *dst, BITMAP *src)
     removeTimer(incrementTickCounter);
 }
 
-void fadeIn(BITMAP *dst, BITMAP *src)
+void fadeIn(BITMAP* dst, BITMAP* src)
 {
     FadeRoutine draw = routineFor(dst, src);
     if (!draw)

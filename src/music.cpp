@@ -21,17 +21,21 @@ namespace {
 bool preloading() { return settings.preloadMidis != 0; }
 
 // The number of tunes a game preloads; never more than the slots hold.
-unsigned preloadCount() {
+unsigned preloadCount()
+{
     const int n = settings.preloadMidis;
-    if (n < 0) return 0;
+    if (n < 0)
+        return 0;
     return n > MAX_PRELOAD_MIDIS ? unsigned(MAX_PRELOAD_MIDIS) : unsigned(n);
 }
 
 // Puts the n items of `items` into random free places, one after another,
 // redrawing a place until a free one comes up.
 template <typename T>
-void shuffleByFreeSlots(T* items, unsigned n) {
-    if (n == 0) return;
+void shuffleByFreeSlots(T* items, unsigned n)
+{
+    if (n == 0)
+        return;
     std::vector<T> slots(n);
     std::vector<bool> used(n, false);
     for (unsigned i = 0; i < n; ++i) {
@@ -42,27 +46,32 @@ void shuffleByFreeSlots(T* items, unsigned n) {
         used[j] = true;
         slots[j] = items[i];
     }
-    for (unsigned i = 0; i < n; ++i) items[i] = slots[i];
+    for (unsigned i = 0; i < n; ++i)
+        items[i] = slots[i];
 }
 
 // A tune the player would read past its end is left out with a warning, and
 // the next one takes its place.
-bool skipDamaged(const std::string& name) {
-    if (!midiFileIsDamaged(name.c_str())) return false;
+bool skipDamaged(const std::string& name)
+{
+    if (!midiFileIsDamaged(name.c_str()))
+        return false;
     vemo::logWarning("Skipping damaged MIDI file " + name + ".");
     return true;
 }
 
 }  // namespace
 
-int addMidiFileName(const char* name, int, void*) {
+int addMidiFileName(const char* name, int, void*)
+{
     midiFileNames.push_back(name);
     return 0;
 }
 
 void shuffleMidiFileNames() { shuffleByFreeSlots(midiFileNames.data(), unsigned(midiFileNames.size())); }
 
-void findMidiFiles() {
+void findMidiFiles()
+{
     vemo::logInfo("Retrieving MIDI filenames.");
     midiFileNames.clear();
     const std::string folder = vemo::fixFileName("midi");
@@ -87,63 +96,81 @@ bool isMusicEnabled() { return midiInstalled && midiFilesFound; }
 
 bool musicAudible() { return isMusicEnabled() && settings.midiVolume > 0; }
 
-void loadMidis() {
+void loadMidis()
+{
     vemo::logInfo("Loading MIDI file(s).");
     unsigned n = preloadCount();
-    if (n == 0 || midiFileNames.empty()) return;
+    if (n == 0 || midiFileNames.empty())
+        return;
 
     midiCount = 0;
     bool haveFirst = false;
     unsigned first = 0;
     while (n > 0 && midiCount < MIDI_SLOTS) {
-        if (nextMidiFile >= midiFileNames.size()) nextMidiFile = 0;
-        if (haveFirst && nextMidiFile == first) break;  // every file is in memory once
+        if (nextMidiFile >= midiFileNames.size())
+            nextMidiFile = 0;
+        if (haveFirst && nextMidiFile == first)
+            break;  // every file is in memory once
         const bool damaged = skipDamaged(midiFileNames[nextMidiFile]);
-        if (!damaged) midis[midiCount++] = loadMidiFile(midiFileNames[nextMidiFile].c_str());
+        if (!damaged)
+            midis[midiCount++] = loadMidiFile(midiFileNames[nextMidiFile].c_str());
         if (!haveFirst) {
             haveFirst = true;
             first = nextMidiFile;
         }
         ++nextMidiFile;
-        if (!damaged) --n;
+        if (!damaged)
+            --n;
     }
     shuffleByFreeSlots(midis, midiCount);
     currentMidi = midiCount;
 }
 
-void playNextMidi() {
+void playNextMidi()
+{
     if (preloading()) {
         ++currentMidi;
-        if (currentMidi >= midiCount) currentMidi = 0;
-        if (currentMidi < MIDI_SLOTS && midis[currentMidi]) playMidiFile(midis[currentMidi]);
+        if (currentMidi >= midiCount)
+            currentMidi = 0;
+        if (currentMidi < MIDI_SLOTS && midis[currentMidi])
+            playMidiFile(midis[currentMidi]);
         return;
     }
-    if (midiFileNames.empty()) return;
-    if (midis[0]) destroyMidiFile(midis[0]);
+    if (midiFileNames.empty())
+        return;
+    if (midis[0])
+        destroyMidiFile(midis[0]);
     midis[0] = nullptr;
     for (std::size_t tries = 0; tries < midiFileNames.size(); ++tries) {
-        if (nextMidiFile >= midiFileNames.size()) nextMidiFile = 0;
+        if (nextMidiFile >= midiFileNames.size())
+            nextMidiFile = 0;
         const std::string& name = midiFileNames[nextMidiFile++];
-        if (skipDamaged(name)) continue;
+        if (skipDamaged(name))
+            continue;
         midis[0] = loadMidiFile(name.c_str());
         break;
     }
-    if (midis[0]) playMidiFile(midis[0]);
+    if (midis[0])
+        playMidiFile(midis[0]);
 }
 
-void updateMusic() {
+void updateMusic()
+{
     const unsigned slot = preloading() ? currentMidi : 0;
-    if (slot >= MIDI_SLOTS || !midis[slot]) return;
+    if (slot >= MIDI_SLOTS || !midis[slot])
+        return;
     if (midiPlayerStopped()) {
         stopMidiPlayer();
         playNextMidi();
     }
 }
 
-void destroyMidis() {
+void destroyMidis()
+{
     vemo::logInfo("Destroying MIDI file(s).");
     for (MIDI*& m : midis) {
-        if (m) destroyMidiFile(m);
+        if (m)
+            destroyMidiFile(m);
         m = nullptr;
     }
 }

@@ -31,8 +31,8 @@ void shuffleMidiFileNames();
 bool midiFileIsDamaged(const char* name);
 MIDI* loadMidiFile(const char* name);
 void destroyMidiFile(MIDI* midi);
-void playMidiFile(MIDI* midi);   // without loop
+void playMidiFile(MIDI* midi);  // without loop
 void stopMidiPlayer();
 void pauseMidiPlayer();
 void resumeMidiPlayer();
-bool midiPlayerStopped();         // midi_pos < 0
+bool midiPlayerStopped();  // midi_pos < 0

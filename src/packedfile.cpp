@@ -13,22 +13,24 @@ PackfilePassword::PackfilePassword(char selector)
     if (!selector)
         return;
     char* password = getDataPassword(selector);
-    packfile_password(password);   // the library keeps its own copy
+    packfile_password(password);  // the library keeps its own copy
     std::memset(password, 0, std::strlen(password));
 }
 
 PackfilePassword::~PackfilePassword() { packfile_password(nullptr); }
 
-bool readWholePackfile(const char* name, const char* mode, std::size_t limit,
-                       std::vector<unsigned char>& out) {
+bool readWholePackfile(const char* name, const char* mode, std::size_t limit, std::vector<unsigned char>& out)
+{
     out.clear();
     PACKFILE* f = pack_fopen(name, mode);
-    if (!f) return false;
+    if (!f)
+        return false;
     unsigned char chunk[16384];
     long n;
     while ((n = pack_fread(chunk, sizeof chunk, f)) > 0) {
         out.insert(out.end(), chunk, chunk + n);
-        if (out.size() > limit) break;
+        if (out.size() > limit)
+            break;
     }
     pack_fclose(f);
     return out.size() <= limit;

@@ -35,7 +35,8 @@ int word(const unsigned char* p) { return p[0] | (p[1] << 8); }
 // one the field holds rather than wrapping round to a small one.
 int saturated(uint32_t value) { return value > WORD_MAX ? int(WORD_MAX) : int(value); }
 
-void freshStatistics() {
+void freshStatistics()
+{
     const std::string today = vemo::getDateTime("%d.%m.%Y");
     std::memset(&statistics, 0, sizeof statistics);
     std::strncpy(statistics.sinceDate, today.c_str(), DATE_BYTES - 1);
@@ -43,7 +44,8 @@ void freshStatistics() {
 
 // Minutes and seconds above 59 (a damaged file) are carried into the next
 // unit, so the total stays the same and the clock reads right.
-void normaliseTime() {
+void normaliseTime()
+{
     statistics.minutes += statistics.seconds / 60;
     statistics.seconds %= 60;
     statistics.hours += uint32_t(statistics.minutes / 60);
@@ -53,23 +55,28 @@ void normaliseTime() {
 // What a look at "stats.dat" found.
 enum class StoredStatistics { Read, Missing, Unreadable, Damaged };
 
-StoredStatistics readStatistics(const std::string& name) {
+StoredStatistics readStatistics(const std::string& name)
+{
     const vemo::platform::FileFacts facts = vemo::platform::fileFacts(name);
-    if (!facts.exists) return StoredStatistics::Missing;
-    if (facts.otherThanRegular() || !facts.readable) return StoredStatistics::Unreadable;
+    if (!facts.exists)
+        return StoredStatistics::Missing;
+    if (facts.otherThanRegular() || !facts.readable)
+        return StoredStatistics::Unreadable;
     PACKFILE* f = pack_fopen(name.c_str(), "rp");
-    if (!f) return StoredStatistics::Damaged;
+    if (!f)
+        return StoredStatistics::Damaged;
     unsigned char record[VERSION_3_SIZE];
     const long got = pack_fread(record, VERSION_3_SIZE, f);
     pack_fclose(f);
-    return takeStatistics(record, got < 0 ? 0 : std::size_t(got)) ? StoredStatistics::Read
-                                                                     : StoredStatistics::Damaged;
+    return takeStatistics(record, got < 0 ? 0 : std::size_t(got)) ? StoredStatistics::Read : StoredStatistics::Damaged;
 }
 
 }  // namespace
 
-bool takeStatistics(const unsigned char* record, std::size_t got) {
-    if (got < 1) return false;
+bool takeStatistics(const unsigned char* record, std::size_t got)
+{
+    if (got < 1)
+        return false;
 
     // A record cut short counts as no record at all.
     const int version = record[0];
@@ -95,11 +102,13 @@ bool takeStatistics(const unsigned char* record, std::size_t got) {
     return true;
 }
 
-void loadStatistics() {
+void loadStatistics()
+{
     vemo::logInfo("Loading statistics.");
     const std::string name = vemo::fixFileName(FILE_NAME);
     const StoredStatistics stored = readStatistics(name);
-    if (stored == StoredStatistics::Read) return;
+    if (stored == StoredStatistics::Read)
+        return;
     vemo::logWarning("stats.dat not found.");
     freshStatistics();
     if (stored == StoredStatistics::Unreadable) {
@@ -112,14 +121,15 @@ void loadStatistics() {
     }
 }
 
-void saveStatistics() {
+void saveStatistics()
+{
     vemo::logInfo("Saving statistics.");
     std::vector<unsigned char> record;
     record.push_back(3);
     record.insert(record.end(), statistics.sinceDate, statistics.sinceDate + DATE_BYTES);
     for (const uint32_t value : {statistics.gamesPlayed, statistics.hours, uint32_t(statistics.minutes),
                                  uint32_t(statistics.seconds), statistics.longestGame}) {
-        const int field = saturated(value);   // little-endian, as pack_iputw writes it
+        const int field = saturated(value);  // little-endian, as pack_iputw writes it
         record.push_back(static_cast<unsigned char>(field & 0xFF));
         record.push_back(static_cast<unsigned char>(field >> 8));
     }
@@ -127,7 +137,8 @@ void saveStatistics() {
         vemo::logError("Unable to open stats.dat for writing. Statistics not saved.");
 }
 
-void addGameToStatistics(unsigned seconds) {
+void addGameToStatistics(unsigned seconds)
+{
     statistics.gamesPlayed += 1;
     const int s = int(seconds % 60);
     int m = int((seconds / 60) % 60);
@@ -143,16 +154,19 @@ void addGameToStatistics(unsigned seconds) {
         h += 1;
     }
     statistics.hours += h;
-    if (seconds > statistics.longestGame) statistics.longestGame = seconds;
+    if (seconds > statistics.longestGame)
+        statistics.longestGame = seconds;
 }
 
-const char* formatDate(const char* date) {
+const char* formatDate(const char* date)
+{
     static char buffer[DATE_BYTES];
     std::memset(buffer, 0, sizeof buffer);
     std::strncpy(buffer, date, DATE_BYTES - 1);
     // Only a whole dd.mm.yyyy has fields to move; anything shorter would come
     // out cut or empty.
-    if (std::strlen(buffer) < DATE_BYTES - 1) return buffer;
+    if (std::strlen(buffer) < DATE_BYTES - 1)
+        return buffer;
     char day[2] = {buffer[0], buffer[1]};
     char month[2] = {buffer[3], buffer[4]};
     switch (settings.dateFormat) {
@@ -164,18 +178,18 @@ const char* formatDate(const char* date) {
         break;
     case 2: {
         char year[4] = {buffer[6], buffer[7], buffer[8], buffer[9]};
-        const char reordered[DATE_BYTES] = {year[0], year[1], year[2], year[3], '.', month[0],
-                                            month[1], '.', day[0], day[1], '\0'};
+        const char reordered[DATE_BYTES] = {year[0],  year[1], year[2], year[3], '.', month[0],
+                                            month[1], '.',     day[0],  day[1],  '\0'};
         std::memcpy(buffer, reordered, sizeof buffer);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return buffer;
 }
 
-void drawStatistics() {
+void drawStatistics()
+{
     const FONT* textFont = static_cast<const FONT*>(fontdat[FONT_TEXT].dat);
     RGB* valuesPalette = static_cast<RGB*>(fontdat[FONT_PALETTE].dat);
     BITMAP* b = screenBitmap;
@@ -196,25 +210,22 @@ void drawStatistics() {
     select_palette(darkYellowPalette);
     textoutShadow(b, textFont, "time:", 0, y2, 1, 1, -1);
     select_palette(valuesPalette);
-    textprintfShadow(b, textFont, width("time: "), y2, 1, 1, -1, "%02u:%02d:%02d",
-                     unsigned(statistics.hours), int(statistics.minutes), int(statistics.seconds));
+    textprintfShadow(b, textFont, width("time: "), y2, 1, 1, -1, "%02u:%02d:%02d", unsigned(statistics.hours),
+                     int(statistics.minutes), int(statistics.seconds));
     const int shift = statistics.hours > 99 ? width("0") : 0;
     select_palette(darkYellowPalette);
     textoutShadow(b, textFont, "average:", width("time: 00:00:00 ") + shift, y2, 1, 1, -1);
-    textoutShadow(b, textFont, "max:", width("time: 00:00:00 average: 00:00:00 ") + shift, y2, 1, 1,
-                  -1);
+    textoutShadow(b, textFont, "max:", width("time: 00:00:00 average: 00:00:00 ") + shift, y2, 1, 1, -1);
     select_palette(valuesPalette);
     const int averageX = width("time: 00:00:00 average: ") + shift;
     const int maxX = width("time: 00:00:00 average: 00:00:00 max: ") + shift;
     if (statistics.gamesPlayed > 0) {
-        const unsigned total = unsigned(statistics.hours) * 3600u +
-                               unsigned(statistics.minutes) * 60u + unsigned(statistics.seconds);
+        const unsigned total =
+            unsigned(statistics.hours) * 3600u + unsigned(statistics.minutes) * 60u + unsigned(statistics.seconds);
         const unsigned a = total / unsigned(statistics.gamesPlayed);
-        textprintfShadow(b, textFont, averageX, y2, 1, 1, -1, "%02u:%02u:%02u", a / 3600,
-                         a / 60 % 60, a % 60);
+        textprintfShadow(b, textFont, averageX, y2, 1, 1, -1, "%02u:%02u:%02u", a / 3600, a / 60 % 60, a % 60);
         const unsigned l = statistics.longestGame;
-        textprintfShadow(b, textFont, maxX, y2, 1, 1, -1, "%02u:%02u:%02u", l / 3600, l / 60 % 60,
-                         l % 60);
+        textprintfShadow(b, textFont, maxX, y2, 1, 1, -1, "%02u:%02u:%02u", l / 3600, l / 60 % 60, l % 60);
     } else {
         textoutShadow(b, textFont, "N/A", averageX, y2, 1, 1, -1);
         textoutShadow(b, textFont, "N/A", maxX, y2, 1, 1, -1);

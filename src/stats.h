@@ -4,12 +4,12 @@
 #include <cstdint>
 
 struct Statistics {
-    char sinceDate[11];     // dd.mm.yyyy
+    char sinceDate[11];  // dd.mm.yyyy
     uint32_t gamesPlayed;
     uint32_t hours;
-    int32_t minutes;        // 0..59
-    int32_t seconds;        // 0..59
-    uint32_t longestGame;   // seconds
+    int32_t minutes;       // 0..59
+    int32_t seconds;       // 0..59
+    uint32_t longestGame;  // seconds
 };
 
 extern Statistics statistics;

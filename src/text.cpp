@@ -17,23 +17,17 @@ namespace {
 // Room for every text the game formats; a longer one is cut, never overrun.
 constexpr int FORMAT_BUFFER_SIZE = 512;
 
+}  // namespace
 
-} // namespace
+const FONT* textFont() { return static_cast<const FONT*>(fontdat[FONT_TEXT].dat); }
 
-const FONT *textFont()
-{
-    return static_cast<const FONT *>(fontdat[FONT_TEXT].dat);
-}
-
-void textoutShadow(BITMAP *bmp, const FONT *f, const char *text, int x, int y, int dx, int dy,
-                   int colour)
+void textoutShadow(BITMAP* bmp, const FONT* f, const char* text, int x, int y, int dx, int dy, int colour)
 {
     textout_ex(bmp, f, text, x + dx, y + dy, makecol(0, 0, 0), _textmode);
     textout_ex(bmp, f, text, x, y, colour, _textmode);
 }
 
-void textoutCentreShadow(BITMAP *bmp, const FONT *f, const char *text, int x, int y, int dx,
-                         int dy, int colour)
+void textoutCentreShadow(BITMAP* bmp, const FONT* f, const char* text, int x, int y, int dx, int dy, int colour)
 {
     textout_centre_ex(bmp, f, text, x + dx, y + dy, makecol(0, 0, 0), _textmode);
     textout_centre_ex(bmp, f, text, x, y, colour, _textmode);
@@ -43,31 +37,29 @@ namespace {
 
 // Formats into a bounded buffer and hands the text to `draw`.
 template <typename Draw>
-void drawFormatted(Draw draw, const char *format, va_list args)
+void drawFormatted(Draw draw, const char* format, va_list args)
 {
     char buf[FORMAT_BUFFER_SIZE];
     vsnprintf(buf, sizeof buf, format, args);
     draw(buf);
 }
 
-} // namespace
+}  // namespace
 
-void textprintfShadow(BITMAP *bmp, const FONT *f, int x, int y, int dx, int dy, int colour,
-                      const char *format, ...)
+void textprintfShadow(BITMAP* bmp, const FONT* f, int x, int y, int dx, int dy, int colour, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    drawFormatted([&](const char *text) { textoutShadow(bmp, f, text, x, y, dx, dy, colour); }, format, args);
+    drawFormatted([&](const char* text) { textoutShadow(bmp, f, text, x, y, dx, dy, colour); }, format, args);
     va_end(args);
 }
 
-void textprintfCentreShadow(BITMAP *bmp, const FONT *f, int x, int y, int dx, int dy, int colour,
-                            const char *format, ...)
+void textprintfCentreShadow(BITMAP* bmp, const FONT* f, int x, int y, int dx, int dy, int colour, const char* format,
+                            ...)
 {
     va_list args;
     va_start(args, format);
-    drawFormatted([&](const char *text) { textoutCentreShadow(bmp, f, text, x, y, dx, dy, colour); }, format,
-                  args);
+    drawFormatted([&](const char* text) { textoutCentreShadow(bmp, f, text, x, y, dx, dy, colour); }, format, args);
     va_end(args);
 }
 
@@ -75,18 +67,18 @@ namespace {
 
 // Puts back the picture from the back buffer under the text as it stands,
 // so that a shorter text leaves no remnant of the longer one.
-void restoreTextArea(const FONT *f, const char *text, int x, int y)
+void restoreTextArea(const FONT* f, const char* text, int x, int y)
 {
     int w = text_length(f, text);
     int h = text_height(f);
     blit(screenBitmap, screen, x - w / 2, y, x - w / 2, y, w + 1, h + 1);
 }
 
-} // namespace
+}  // namespace
 
-char *inputText(char *text, int maxChars, int maxWidth, int x, int y, const RGB *palette)
+char* inputText(char* text, int maxChars, int maxWidth, int x, int y, const RGB* palette)
 {
-    const FONT *f = textFont();
+    const FONT* f = textFont();
     int length = static_cast<int>(strlen(text));
     clear_keybuf();
     select_palette(palette);

@@ -42,9 +42,9 @@ inline bool noTemporaryFileLeft(const std::string& path)
 }
 
 struct Child {
-    bool asNobody = false;      // drop root's rights (CI runs as root)
-    long fileSizeLimit = -1;    // bytes a file may grow to; -1 no limit
-    unsigned seconds = 10;      // a child that hangs is killed after this
+    bool asNobody = false;    // drop root's rights (CI runs as root)
+    long fileSizeLimit = -1;  // bytes a file may grow to; -1 no limit
+    unsigned seconds = 10;    // a child that hangs is killed after this
 };
 
 // The user id the child runs as when asNobody: nobody's when we are root,

@@ -151,8 +151,7 @@ ConfigFile::ConfigFile() { Application::instance(); }
 
 ConfigFile::ConfigFile(const std::string& fileName) : fileName(fileName) { Application::instance(); }
 
-ConfigFile::ConfigFile(const std::string& fileName, const std::string& header)
-    : fileName(fileName), header(header)
+ConfigFile::ConfigFile(const std::string& fileName, const std::string& header) : fileName(fileName), header(header)
 {
     Application::instance();
 }
@@ -178,8 +177,7 @@ bool ConfigFile::addEntry(const std::string& section, const std::string& name, c
     return sections.back().addEntry(name, value, comment);
 }
 
-bool ConfigFile::addEntry(const std::string& section, const std::string& name, int value,
-                          const std::string& comment)
+bool ConfigFile::addEntry(const std::string& section, const std::string& name, int value, const std::string& comment)
 {
     return addEntry(section, name, std::to_string(value), comment);
 }
@@ -283,8 +281,7 @@ bool ConfigFile::save(const std::string& name)
     const auto check = [&content](const std::string& path) {
         std::vector<unsigned char> bytes;
         std::string why;
-        return platform::readRegularFile(path, bytes, why) &&
-               std::string(bytes.begin(), bytes.end()) == content;
+        return platform::readRegularFile(path, bytes, why) && std::string(bytes.begin(), bytes.end()) == content;
     };
     if (saveFile(target, vemo::getFileName(target), write, check))
         return true;

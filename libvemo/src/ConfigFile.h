@@ -61,8 +61,7 @@ public:
 
     bool addEntry(const std::string& section, const std::string& name, const std::string& value,
                   const std::string& comment);
-    bool addEntry(const std::string& section, const std::string& name, int value,
-                  const std::string& comment);
+    bool addEntry(const std::string& section, const std::string& name, int value, const std::string& comment);
     std::string getString(const std::string& section, const std::string& name) const;
     int getInt(const std::string& section, const std::string& name) const;
     void setString(const std::string& section, const std::string& name, const std::string& value);

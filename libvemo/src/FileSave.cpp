@@ -52,8 +52,7 @@ bool copyWhole(const std::string& from, const std::string& to)
 bool putAside(const std::string& path, const std::string& made, Aside how)
 {
     std::string why;
-    const bool done =
-        how == Aside::Move ? platform::renameFile(path, made, why) : copyWhole(path, made);
+    const bool done = how == Aside::Move ? platform::renameFile(path, made, why) : copyWhole(path, made);
     if (!done)
         platform::removeFile(made);
     return done;
@@ -77,10 +76,7 @@ bool isSavedNow(const std::string& name)
 }  // namespace
 
 FileSave::FileSave(const std::string& target, const std::string& shownName, Writer write, Checker check)
-    : file_(platform::followLinks(target)),
-      shown_(shownName),
-      write_(std::move(write)),
-      check_(std::move(check)),
+    : file_(platform::followLinks(target)), shown_(shownName), write_(std::move(write)), check_(std::move(check)),
       temporary_(new platform::TemporaryFile)
 {
     liveSaves.push_back(this);
@@ -136,8 +132,7 @@ bool FileSave::prepare()
     // The writer and the check never open the new file on the disk: it is
     // written and read back only through the descriptor that holds its lock,
     // which is all that some file systems let through while it is locked.
-    if (makeInMemory(why) && temporary_->writeWhole(ready_, why) &&
-        (!existed_ || temporary_->setMode(mode_, why))) {
+    if (makeInMemory(why) && temporary_->writeWhole(ready_, why) && (!existed_ || temporary_->setMode(mode_, why))) {
         ready_.clear();
         prepared_ = true;
         return true;

@@ -13,7 +13,7 @@ namespace platform {
 class TemporaryFile;
 class FileInPlace;
 enum class NewFile;
-}
+}  // namespace platform
 
 class FileSave {
 public:
@@ -74,8 +74,8 @@ private:
     Writer write_;
     Checker check_;
     std::unique_ptr<platform::TemporaryFile> temporary_;
-    std::unique_ptr<platform::FileInPlace> target_;   // a save in place holds it from prepare on
-    std::vector<unsigned char> ready_;                // the new content of a save in place
+    std::unique_ptr<platform::FileInPlace> target_;  // a save in place holds it from prepare on
+    std::vector<unsigned char> ready_;               // the new content of a save in place
     bool inPlace_ = false;
     bool existed_ = false;
     unsigned mode_ = 0;

@@ -37,8 +37,7 @@ std::string withoutExtension(const std::string& path)
 std::string::size_type srcComponent(const std::string& path, bool last)
 {
     std::string::size_type found = std::string::npos;
-    for (std::string::size_type pos = path.find("src/"); pos != std::string::npos;
-         pos = path.find("src/", pos + 1)) {
+    for (std::string::size_type pos = path.find("src/"); pos != std::string::npos; pos = path.find("src/", pos + 1)) {
         if (pos == 0 || path[pos - 1] == '/') {
             found = pos;
             if (!last)
@@ -122,10 +121,7 @@ const std::string& LogFile::fatal(const std::string& message)
     return message;
 }
 
-void LogFile::write(const std::string& prefix, const std::string& message)
-{
-    writeLine(prefix.c_str(), message);
-}
+void LogFile::write(const std::string& prefix, const std::string& message) { writeLine(prefix.c_str(), message); }
 
 void LogFile::assertion(bool condition, const std::string& text)
 {

@@ -84,24 +84,22 @@ std::string sourcePlace(const char* file, int line);
 
 // The one check of library and game: the expression is evaluated exactly
 // once, whether or not a log exists, and the check is part of every build.
-#define VEMO_ASSERT(expression, explanation)                                              \
-    do {                                                                                  \
-        if (!static_cast<bool>(expression))                                               \
-            ::vemo::detail::assertionFailed(#expression,                                  \
-                                            ::vemo::detail::sourcePlace(__FILE__, __LINE__), \
-                                            (explanation));                               \
+#define VEMO_ASSERT(expression, explanation)                                                                           \
+    do {                                                                                                               \
+        if (!static_cast<bool>(expression))                                                                            \
+            ::vemo::detail::assertionFailed(#expression, ::vemo::detail::sourcePlace(__FILE__, __LINE__),              \
+                                            (explanation));                                                            \
     } while (false)
 
 // The same with a fixed place text such as "src/main:638", for the checks
 // whose wording the players' log readers already know.
-#define VEMO_ASSERT_AT(expression, place, explanation)                                    \
-    VEMO_ASSERT_AS(expression, #expression, place, explanation)
+#define VEMO_ASSERT_AT(expression, place, explanation) VEMO_ASSERT_AS(expression, #expression, place, explanation)
 
 // The same with the expression's text given apart, where the text the log
 // readers know names a library call that the code makes through a routine of
 // ours (the set-up's "!allegro_init()", say).
-#define VEMO_ASSERT_AS(expression, expressionText, place, explanation)                    \
-    do {                                                                                  \
-        if (!static_cast<bool>(expression))                                               \
-            ::vemo::detail::assertionFailed((expressionText), (place), (explanation));    \
+#define VEMO_ASSERT_AS(expression, expressionText, place, explanation)                                                 \
+    do {                                                                                                               \
+        if (!static_cast<bool>(expression))                                                                            \
+            ::vemo::detail::assertionFailed((expressionText), (place), (explanation));                                 \
     } while (false)

@@ -20,8 +20,7 @@ std::string getPath(const std::string& path)
 
 std::string getBaseName(std::string path, std::string extension)
 {
-    if (path.size() >= extension.size() &&
-        toLower(path.substr(path.size() - extension.size())) == toLower(extension))
+    if (path.size() >= extension.size() && toLower(path.substr(path.size() - extension.size())) == toLower(extension))
         path.erase(path.size() - extension.size());
     return getFileName(path);
 }

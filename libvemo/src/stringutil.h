@@ -11,7 +11,6 @@ std::string toUpper(const std::string& text);
 std::string trim(const std::string& text);
 // Every occurrence of search replaced, left to right; inserted text is not
 // searched again.
-std::string replaceAll(const std::string& search, const std::string& replace,
-                       const std::string& subject);
+std::string replaceAll(const std::string& search, const std::string& replace, const std::string& subject);
 
 }  // namespace vemo

@@ -40,22 +40,13 @@ int edgePiece(int x, int y)
 // The frame-rate counter's block lies exactly on the two bottom-right border
 // cells of the Large arena with borders; there the cells are repainted
 // instead of the block being erased.
-bool counterOverBorder()
-{
-    return borders && arenaSize == 0;
-}
+bool counterOverBorder() { return borders && arenaSize == 0; }
 
-void copyToScreen(BITMAP *sub)
-{
-    blit(sub, screen, 0, 0, sub->x_ofs, sub->y_ofs, sub->w, sub->h);
-}
+void copyToScreen(BITMAP* sub) { blit(sub, screen, 0, 0, sub->x_ofs, sub->y_ofs, sub->w, sub->h); }
 
-void copyArea(int x, int y, int w, int h)
-{
-    blit(screenBitmap, screen, x, y, x, y, w, h);
-}
+void copyArea(int x, int y, int w, int h) { blit(screenBitmap, screen, x, y, x, y, w, h); }
 
-} // namespace
+}  // namespace
 
 void drawArena()
 {
@@ -63,20 +54,19 @@ void drawArena()
     const int pieces = datafileCount(sprites2dat);
     for (int y = 0; y < arenaHeight; ++y)
         for (int x = 0; x < arenaWidth; ++x) {
-            Cell &cell = arena[x][y];
+            Cell& cell = arena[x][y];
             if (!cell.dirty)
                 continue;
             const int px = arenaX + CELL * x;
             const int py = arenaY + CELL * y;
             blit(bmp_bg, screenBitmap, px, py, px, py, CELL, CELL);
             if (cell.tile >= 0 && cell.tile < tiles)
-                draw_rle_sprite(screenBitmap, static_cast<RLE_SPRITE *>(spritesdat[cell.tile].dat), px, py);
+                draw_rle_sprite(screenBitmap, static_cast<RLE_SPRITE*>(spritesdat[cell.tile].dat), px, py);
             if (!borders) {
                 set_multiply_blender(0, 0, 0, 255);
                 const int piece = edgePiece(x, y);
                 if (piece >= 0 && piece < pieces)
-                    draw_trans_rle_sprite(screenBitmap, static_cast<RLE_SPRITE *>(sprites2dat[piece].dat),
-                                          px, py);
+                    draw_trans_rle_sprite(screenBitmap, static_cast<RLE_SPRITE*>(sprites2dat[piece].dat), px, py);
             }
         }
 }
@@ -91,8 +81,7 @@ void updateScreen()
 
     if (showFps) {
         ++frameCount;
-        textprintf_ex(screenBitmap, font, counterX, h - 24, makecol(0, 255, 255), _textmode, "%4d",
-                      fps.load());
+        textprintf_ex(screenBitmap, font, counterX, h - 24, makecol(0, 255, 255), _textmode, "%4d", fps.load());
     }
     if (fpsShown) {
         if (showFps)
@@ -111,7 +100,7 @@ void updateScreen()
 
     for (int y = 0; y < arenaHeight; ++y)
         for (int x = 0; x < arenaWidth; ++x) {
-            Cell &cell = arena[x][y];
+            Cell& cell = arena[x][y];
             if (!cell.dirty)
                 continue;
             copyArea(arenaX + CELL * x, arenaY + CELL * y, CELL, CELL);
@@ -128,8 +117,7 @@ void updateScreen()
         copyToScreen(lifebar);
     if (isDeluxeMode()) {
         if (multiplierTimer >= 0) {
-            const auto *icon =
-                static_cast<const RLE_SPRITE *>(datafileObject(sprites2dat, ICON_MULTIPLIER_2));
+            const auto* icon = static_cast<const RLE_SPRITE*>(datafileObject(sprites2dat, ICON_MULTIPLIER_2));
             copyArea(MULTIPLIER_ICON_X, itemBarY, icon ? icon->w : 16, icon ? icon->h : 16);
             if (multiplierTimer == 0)
                 multiplierTimer = -1;
@@ -148,8 +136,7 @@ void updateScreen()
     if (id == MODE_DELUXE_CASH)
         copyToScreen(goldbar);
 
-    copyArea(LENGTH_DIGITS_X, itemBarY, text_length(textFont(), "000"),
-             16);
+    copyArea(LENGTH_DIGITS_X, itemBarY, text_length(textFont(), "000"), 16);
 
     if (fpsShown && (showFps || !counterOverBorder()))
         copyArea(counterX, counterY, 32, 16);

@@ -61,15 +61,9 @@ bool acts(int member, bool pressed)
     return true;
 }
 
-bool controlActs(int control)
-{
-    return acts(control, controlPressed(control));
-}
+bool controlActs(int control) { return acts(control, controlPressed(control)); }
 
-void refuse()
-{
-    playSound(SFX_REFUSED, PAN_CENTRE);
-}
+void refuse() { playSound(SFX_REFUSED, PAN_CENTRE); }
 
 void steerAbsolute(bool poisoned)
 {
@@ -82,7 +76,7 @@ void steerAbsolute(bool poisoned)
         {CONTROL_RIGHT, DIR_RIGHT},
         {CONTROL_UP, DIR_UP},
     };
-    for (const auto &entry : order) {
+    for (const auto& entry : order) {
         if (!controlPressed(entry.control))
             continue;
         const Direction d = poisoned ? oppositeOf(entry.dir) : entry.dir;
@@ -134,9 +128,7 @@ void actionKeys(int mode)
             refuse();
     }
     // Checked for each key: a blue detonation may have used the bomb up.
-    auto canDetonate = [mode] {
-        return mode == MODE_DELUXE ? bombParts == BOMB_PARTS : cash > PRICE_DETONATION - 1;
-    };
+    auto canDetonate = [mode] { return mode == MODE_DELUXE ? bombParts == BOMB_PARTS : cash > PRICE_DETONATION - 1; };
     if (controlActs(CONTROL_DETONATE_BLUE)) {
         if (canDetonate())
             detonateWalls(ItemKind::BlueWall);

@@ -22,7 +22,6 @@ int messageTimer = 0;
 bool messageFresh = false;
 bool youShown = false;
 
-
 void showMessage(int id)
 {
     message = id;
@@ -32,15 +31,12 @@ void showMessage(int id)
 
 namespace {
 
-int foodTile(int value)
-{
-    return dietPillTimer > 0 ? value : value + TILE_FOOD_OFFSET;
-}
+int foodTile(int value) { return dietPillTimer > 0 ? value : value + TILE_FOOD_OFFSET; }
 
-void expireFood(Item *food)
+void expireFood(Item* food)
 {
     const int x = food->x, y = food->y;
-    Cell &cell = arena[x][y];
+    Cell& cell = arena[x][y];
     if (freeCells < 1) {
         cell.tile = TILE_NONE;
     } else {
@@ -65,13 +61,11 @@ void expireFood(Item *food)
     --foodCount;
 }
 
-void expire(Item *item)
+void expire(Item* item)
 {
     switch (item->kind) {
     case ItemKind::Food:
-    case ItemKind::Megafood:
-        expireFood(item);
-        break;
+    case ItemKind::Megafood: expireFood(item); break;
     case ItemKind::WallSeed:
         if (item->value >= 9) {
             item->kind = ItemKind::GreyWall;
@@ -107,14 +101,14 @@ void expire(Item *item)
     }
 }
 
-bool isOpen(const Item *box, Direction d)
+bool isOpen(const Item* box, Direction d)
 {
     int x = box->x, y = box->y;
     stepCell(x, y, d);
     return arena[x][y].tile == TILE_NONE;
 }
 
-void moveBox(Item *box)
+void moveBox(Item* box)
 {
     if (!isDirection(box->wander) || !isOpen(box, box->wander) || rand() % 100 <= 9) {
         const Direction d = rand() % 4 + 1;
@@ -144,7 +138,7 @@ bool placeFood()
     if (!(rand() % 100 < foodChance[std::min(std::max(foodCount, 0), 3)]))
         return false;
     // Kind, lifetime and tile follow from the draws after the cell's.
-    Item *food = putItemOnFreeCell(ItemKind::Food, -1, TILE_NONE);
+    Item* food = putItemOnFreeCell(ItemKind::Food, -1, TILE_NONE);
     if (!food)
         return false;
     const int x = food->x, y = food->y;
@@ -173,7 +167,7 @@ void placeBox()
 {
     if (boxCountdown != 0 || !(rand() % 100 <= 14))
         return;
-    Item *box = putItemOnFreeCell(ItemKind::Coin, 70, TILE_NONE);
+    Item* box = putItemOnFreeCell(ItemKind::Coin, 70, TILE_NONE);
     if (!box)
         return;
     const int x = box->x, y = box->y;
@@ -203,7 +197,7 @@ void growWallsAndMushrooms()
 {
     if (wallCount > 3 && seedCount < 2) {
         if (rand() % 100 == 0 && freeCells > 0) {
-            if (Item *seed = putItemOnFreeCell(ItemKind::WallSeed, 15, TILE_WALL_SEED_FIRST)) {
+            if (Item* seed = putItemOnFreeCell(ItemKind::WallSeed, 15, TILE_WALL_SEED_FIRST)) {
                 seed->value = 1;
                 ++seedCount;
                 playSound(SFX_WALL_SEED_PLACED, panAt(seed->x));
@@ -212,7 +206,7 @@ void growWallsAndMushrooms()
     }
     if (!generatorActive && freeCells > 0) {
         if (mushroomCount > 9 && rand() % 100 == 0) {
-            if (Item *generator = putItemOnFreeCell(ItemKind::MushroomGenerator, 50, TILE_MUSHROOM_GENERATOR)) {
+            if (Item* generator = putItemOnFreeCell(ItemKind::MushroomGenerator, 50, TILE_MUSHROOM_GENERATOR)) {
                 generator->value = 40;
                 generatorActive = true;
                 showMessage(MSG_NEW_GENERATOR);
@@ -220,7 +214,7 @@ void growWallsAndMushrooms()
             }
         }
     } else if (mushroomCount < 10) {
-        for (Item *item = items; item; item = item->next) {
+        for (Item* item = items; item; item = item->next) {
             if (item->kind == ItemKind::MushroomGenerator) {
                 setCellTile(item->x, item->y, TILE_NONE);
                 playSound(SFX_GENERATOR_GONE, panAt(item->x));
@@ -237,8 +231,8 @@ void growWallsAndMushrooms()
 void updateItems()
 {
     // The successor is taken before an item is handled: expiry removes it.
-    for (Item *item = items; item;) {
-        Item *next = item->next;
+    for (Item* item = items; item;) {
+        Item* next = item->next;
         if (item->lifetime > 0) {
             --item->lifetime;
             if (item->lifetime == 0)
@@ -276,8 +270,8 @@ void updateTimers()
     if (multiplierTimer > 0 && --multiplierTimer == 0)
         multiplier = 1;
 
-    for (Item *item = items; item;) {
-        Item *next = item->next;
+    for (Item* item = items; item;) {
+        Item* next = item->next;
         if (item->kind == ItemKind::Food) {
             setCellTile(item->x, item->y, foodTile(item->value));
         } else if (item->kind == ItemKind::ExplodingWall) {
@@ -333,7 +327,7 @@ void updateStatusLine()
             message = 0;
         } else {
             for (int i = 1; i <= 254; ++i) {
-                RGB &entry = messagePalette[i];
+                RGB& entry = messagePalette[i];
                 if (entry.g != 0) {
                     entry.g = static_cast<unsigned char>(std::max(entry.g - frameDelta, 0));
                     entry.b = static_cast<unsigned char>(std::max(entry.b - frameDelta, 0));

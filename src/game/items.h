@@ -2,8 +2,8 @@
 // place and message.
 #pragma once
 
-extern int foodCooldown;   // cell steps before food may come again
-extern int boxCountdown;   // cell steps until a box may come; -1 never
+extern int foodCooldown;  // cell steps before food may come again
+extern int boxCountdown;  // cell steps until a box may come; -1 never
 
 // The centre message: 0 the play clock, else its id (1-23).
 extern int message;

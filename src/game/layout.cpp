@@ -11,28 +11,22 @@
 
 #include <allegro.h>
 
-BITMAP *statusbar1 = nullptr;
-BITMAP *statusbar2 = nullptr;
-BITMAP *statusbar3 = nullptr;
-BITMAP *statusbar4 = nullptr;
-BITMAP *shieldbar = nullptr;
-BITMAP *dynamitebar = nullptr;
-BITMAP *reversebar = nullptr;
-BITMAP *goldbar = nullptr;
-BITMAP *lifebar = nullptr;
-BITMAP *bmp_bg = nullptr;
+BITMAP* statusbar1 = nullptr;
+BITMAP* statusbar2 = nullptr;
+BITMAP* statusbar3 = nullptr;
+BITMAP* statusbar4 = nullptr;
+BITMAP* shieldbar = nullptr;
+BITMAP* dynamitebar = nullptr;
+BITMAP* reversebar = nullptr;
+BITMAP* goldbar = nullptr;
+BITMAP* lifebar = nullptr;
+BITMAP* bmp_bg = nullptr;
 
-int playScreenW()
-{
-    return screenBitmap->w;
-}
+int playScreenW() { return screenBitmap->w; }
 
-int playScreenH()
-{
-    return screenBitmap->h;
-}
+int playScreenH() { return screenBitmap->h; }
 
-int datafileCount(const DATAFILE *df)
+int datafileCount(const DATAFILE* df)
 {
     int n = 0;
     if (df)
@@ -41,7 +35,7 @@ int datafileCount(const DATAFILE *df)
     return n;
 }
 
-void *datafileObject(const DATAFILE *df, int index)
+void* datafileObject(const DATAFILE* df, int index)
 {
     if (!df || index < 0)
         return nullptr;
@@ -51,7 +45,7 @@ void *datafileObject(const DATAFILE *df, int index)
     return df[index].type == DAT_END ? nullptr : df[index].dat;
 }
 
-void tileTexture(BITMAP *dst, BITMAP *texture, int top)
+void tileTexture(BITMAP* dst, BITMAP* texture, int top)
 {
     // A texture without area would never advance the loop.
     if (texture->w <= 0 || texture->h <= 0)
@@ -63,7 +57,7 @@ void tileTexture(BITMAP *dst, BITMAP *texture, int top)
 
 void tileBackground(int index)
 {
-    auto *texture = static_cast<BITMAP *>(datafileObject(texturesdat, index));
+    auto* texture = static_cast<BITMAP*>(datafileObject(texturesdat, index));
     if (texture && bmp_bg)
         tileTexture(bmp_bg, texture);
 }
@@ -72,7 +66,7 @@ void initGameGraphics()
 {
     vemo::logInfo("Initialising game graphics.");
 
-    const FONT *f = textFont();
+    const FONT* f = textFont();
     const int w = playScreenW();
     const int h = playScreenH();
     const int digits = text_length(f, "000000");
@@ -86,8 +80,7 @@ void initGameGraphics()
     VEMO_ASSERT_AT(statusbar2, "src/game:2851", "Creating sub-bitmap statusbar2.");
     statusbar3 = create_sub_bitmap(screenBitmap, w - digits, 0, digits, 16);
     VEMO_ASSERT_AT(statusbar3, "src/game:2854", "Creating sub-bitmap statusbar3.");
-    statusbar4 = create_sub_bitmap(screenBitmap, w - text_length(f, "00):000000"), 0,
-                                   text_length(f, "00"), 16);
+    statusbar4 = create_sub_bitmap(screenBitmap, w - text_length(f, "00):000000"), 0, text_length(f, "00"), 16);
     VEMO_ASSERT_AT(statusbar4, "src/game:2857", "Creating sub-bitmap statusbar4.");
     shieldbar = create_sub_bitmap(screenBitmap, SHIELDBAR_X, h - 16, 80, 16);
     VEMO_ASSERT_AT(shieldbar, "src/game:2859", "Creating sub-bitmap shieldbar.");

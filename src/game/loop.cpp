@@ -41,7 +41,7 @@ int frameDelta = 0;
 int stepCounter = 0;
 const int speedTable[4] = {19886, 17045, 14914, 13257};
 
-HiscoreList *currentHiscoreList = nullptr;
+HiscoreList* currentHiscoreList = nullptr;
 int hiscorePlace = HISCORE_ROWS;
 bool gameTimersInstalled = false;
 
@@ -83,25 +83,13 @@ AfterGame afterGame(int place, unsigned int points, bool saveAfterEachHiscore)
     return {newHiscore, newHiscore && saveAfterEachHiscore};
 }
 
-void incrementTickCounter()
-{
-    ++tickCounter;
-}
+void incrementTickCounter() { ++tickCounter; }
 
-void incrementPlaySeconds()
-{
-    ++playSeconds;
-}
+void incrementPlaySeconds() { ++playSeconds; }
 
-void incrementFrameTicks()
-{
-    ++frameTicks;
-}
+void incrementFrameTicks() { ++frameTicks; }
 
-void updateFpsCounter()
-{
-    fps = frameCount.exchange(0);
-}
+void updateFpsCounter() { fps = frameCount.exchange(0); }
 
 void startTimer(void (*callback)(), long period)
 {
@@ -227,7 +215,7 @@ void tearDownGame()
     destroyArena();
 }
 
-bool runLogicTick(bool &quit)
+bool runLogicTick(bool& quit)
 {
     const int ticks = frameTicks.load();
     frameDelta = ticks - lastFrameTicks;
@@ -265,12 +253,12 @@ void startGame()
     drawStatusLabels();
     unselect_palette();
 
-    select_palette(static_cast<RGB *>(fontdat[FONT_PALETTE].dat));
+    select_palette(static_cast<RGB*>(fontdat[FONT_PALETTE].dat));
     palette_color[0] = makecol(0, 0, 0);
     setTextBackground(0);
 
-    draw_rle_sprite(screenBitmap, static_cast<RLE_SPRITE *>(sprites2dat[ICON_SNAKE_LENGTH].dat),
-                    LENGTH_ICON_X, screenBitmap->h - 16);
+    draw_rle_sprite(screenBitmap, static_cast<RLE_SPRITE*>(sprites2dat[ICON_SNAKE_LENGTH].dat), LENGTH_ICON_X,
+                    screenBitmap->h - 16);
     blit(screenBitmap, screen, 0, 0, 0, 0, screenBitmap->w, screenBitmap->h);
 
     if (musicAudible())

@@ -9,11 +9,11 @@ struct HiscoreList;
 // Shared with the timer thread: every one of these is raised there and read,
 // lowered or reset on the main thread. Read them with .load() where a plain
 // number is needed (printf arguments, for example).
-extern std::atomic<int> tickCounter;   // logic ticks due and not yet run
-extern std::atomic<int> playSeconds;   // seconds played
-extern std::atomic<int> frameTicks;    // 70 Hz frame ticks of this game
-extern std::atomic<int> frameCount;    // frames drawn in the current second
-extern std::atomic<int> fps;           // frames drawn in the last second
+extern std::atomic<int> tickCounter;  // logic ticks due and not yet run
+extern std::atomic<int> playSeconds;  // seconds played
+extern std::atomic<int> frameTicks;   // 70 Hz frame ticks of this game
+extern std::atomic<int> frameCount;   // frames drawn in the current second
+extern std::atomic<int> fps;          // frames drawn in the last second
 extern std::atomic<unsigned int> score;
 
 extern int lastFrameTicks;  // frameTicks at the previous logic tick
@@ -22,8 +22,8 @@ extern int stepCounter;     // 0-7; updateItems runs when it wraps
 // Period of the tick timer for gameSpeed 1-4 (BPS_TO_TIMER of 60, 70, 80, 90).
 extern const int speedTable[4];
 
-extern HiscoreList *currentHiscoreList;
-extern int hiscorePlace;    // 0-19, or 20 outside the list
+extern HiscoreList* currentHiscoreList;
+extern int hiscorePlace;  // 0-19, or 20 outside the list
 
 // True while the game's timer callbacks are installed (the fades and the
 // curtain drive tickCounter themselves and need them out of the way).
@@ -52,7 +52,7 @@ void installGameTimers();
 void setUpGame();
 // One logic tick: free cells, input, timers, snake, items, status line.
 // Returns false when the last life was lost; `quit` is whether Esc was down.
-bool runLogicTick(bool &quit);
+bool runLogicTick(bool& quit);
 // Frees the snake, the items and the arena of the game that ended.
 void tearDownGame();
 

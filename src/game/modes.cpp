@@ -10,8 +10,8 @@
 #include "game/records.h"
 #include "main/graphics.h"
 
-GameMode *gameModes = nullptr;
-GameMode *gameMode = nullptr;
+GameMode* gameModes = nullptr;
+GameMode* gameMode = nullptr;
 int arenaSize = 0;
 bool borders = true;
 int lives = 1;
@@ -27,7 +27,7 @@ namespace {
 
 struct ModeRow {
     int id;
-    const char *name;
+    const char* name;
     int fixedLives, maxArenaSize, minArenaSize, fixedBorders;
 };
 
@@ -43,10 +43,10 @@ const ModeRow modeRows[] = {
 
 void createGameModes()
 {
-    GameMode *last = nullptr;
+    GameMode* last = nullptr;
     gameModes = nullptr;
-    for (const ModeRow &row : modeRows) {
-        GameMode *mode = new GameMode{};
+    for (const ModeRow& row : modeRows) {
+        GameMode* mode = new GameMode{};
         mode->id = row.id;
         std::strncpy(mode->name, row.name, GAME_MODE_NAME_SIZE - 1);
         mode->fixedLives = row.fixedLives;
@@ -65,9 +65,9 @@ void createGameModes()
 
 void destroyGameModes()
 {
-    GameMode *mode = gameModes;
+    GameMode* mode = gameModes;
     while (mode) {
-        GameMode *next = mode->next;
+        GameMode* next = mode->next;
         delete mode;
         mode = next;
     }
@@ -116,10 +116,7 @@ void initGameState()
     }
 }
 
-int gameModeId()
-{
-    return gameMode ? gameMode->id : MODE_DELUXE;
-}
+int gameModeId() { return gameMode ? gameMode->id : MODE_DELUXE; }
 
 bool isDeluxeMode()
 {

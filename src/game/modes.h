@@ -15,19 +15,19 @@ constexpr int GAME_MODE_NAME_SIZE = 16;
 struct GameMode {
     int id;
     char name[GAME_MODE_NAME_SIZE];
-    int fixedLives;     // 0 free, else Lives locked at this value
+    int fixedLives;  // 0 free, else Lives locked at this value
     int maxArenaSize;
-    int minArenaSize;   // equal to maxArenaSize: arena size locked
-    int fixedBorders;   // 0 free, 1 locked on, other values locked off
+    int minArenaSize;  // equal to maxArenaSize: arena size locked
+    int fixedBorders;  // 0 free, 1 locked on, other values locked off
     GameMode *prev, *next;
 };
 
-extern GameMode *gameModes;  // head of the list, owner of the records
-extern GameMode *gameMode;   // the chosen mode
+extern GameMode* gameModes;  // head of the list, owner of the records
+extern GameMode* gameMode;   // the chosen mode
 extern int arenaSize;        // 0 "Large" .. 4 "Microscopic"
 extern bool borders;
-extern int lives;            // 1 or 3
-extern int gameSpeed;        // 1 "Easy" .. 4 "Too Fast"
+extern int lives;      // 1 or 3
+extern int gameSpeed;  // 1 "Easy" .. 4 "Too Fast"
 
 constexpr int PAN_TABLE_SIZE = 40;  // one entry per column of the widest arena
 extern int panTable[PAN_TABLE_SIZE];

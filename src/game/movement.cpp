@@ -31,16 +31,9 @@ int reversePower = 0;
 int cash = 0;
 int messagePoints = 0;
 
+bool isProtected() { return antidoteTimer > 0 || invulnerableTimer > 0; }
 
-bool isProtected()
-{
-    return antidoteTimer > 0 || invulnerableTimer > 0;
-}
-
-bool isInvulnerable()
-{
-    return invulnerableTimer > 0;
-}
+bool isInvulnerable() { return invulnerableTimer > 0; }
 
 int growthOf(int value)
 {
@@ -49,21 +42,15 @@ int growthOf(int value)
     return value;
 }
 
-void addScore(long points)
-{
-    score.fetch_add(static_cast<unsigned int>(points));
-}
+void addScore(long points) { score.fetch_add(static_cast<unsigned int>(points)); }
 
-void playSoundAtHead(int sound)
-{
-    playSound(sound, panAt(snakeHead ? snakeHead->x : 0));
-}
+void playSoundAtHead(int sound) { playSound(sound, panAt(snakeHead ? snakeHead->x : 0)); }
 
 namespace {
 
 void showTile(int x, int y, int tile)
 {
-    Cell &cell = arena[x][y];
+    Cell& cell = arena[x][y];
     // A frame rule that names no piece leaves the cell's picture alone.
     if (tile >= 0)
         cell.tile = tile;
@@ -75,8 +62,8 @@ void showTile(int x, int y, int tile)
 // shares the old tail's cell.
 void removeTailSegment()
 {
-    Segment *tail = snakeTail;
-    Segment *before = tail->prev;
+    Segment* tail = snakeTail;
+    Segment* before = tail->prev;
     if (!before)
         return;
     const bool shared = tail->x == snakeHead->x && tail->y == snakeHead->y;
@@ -123,7 +110,7 @@ bool loseLife()
     --extraLives;
     // The head steps back into the cell it came from; whatever the cell it
     // tried to enter holds stays there.
-    Segment *newHead = snakeHead;
+    Segment* newHead = snakeHead;
     snakeHead = newHead->next;
     snakeHead->prev = nullptr;
     delete newHead;
@@ -141,7 +128,7 @@ void decrementWallCount()
 }
 
 // The head entered a cell with an item. False when the game is over.
-bool eatItem(Item *item)
+bool eatItem(Item* item)
 {
     const int mult = multiplier;
     switch (item->kind) {
@@ -155,9 +142,7 @@ bool eatItem(Item *item)
         playSoundAtHead(SFX_BOMB_PART);
         showMessage(bombParts == BOMB_PARTS ? MSG_BOMB_ASSEMBLED : MSG_BOMB_PART);
         break;
-    case ItemKind::CandySurprise:
-        spawnCandyCanes(snakeHead->x);
-        break;
+    case ItemKind::CandySurprise: spawnCandyCanes(snakeHead->x); break;
     case ItemKind::Antidote:
         if (!isInvulnerable()) {
             antidoteTimer = POWER_UP_TICKS;
@@ -261,8 +246,7 @@ bool eatItem(Item *item)
             playSoundAtHead(SFX_COIN);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     removeItem(item);
     return true;
@@ -300,7 +284,7 @@ void eatMushroom(int tile)
 
 void tailBite()
 {
-    for (Item *item = items; item; item = item->next) {
+    for (Item* item = items; item; item = item->next) {
         if (item->kind == ItemKind::BlueWall) {
             item->kind = ItemKind::GreyWall;
             setCellTile(item->x, item->y, TILE_GREY_WALL);
@@ -318,7 +302,7 @@ void tailBite()
 // What the new head's cell holds. False when the game is over.
 bool meetCell()
 {
-    Cell &cell = arena[snakeHead->x][snakeHead->y];
+    Cell& cell = arena[snakeHead->x][snakeHead->y];
     if (cell.item)
         return eatItem(cell.item);
     if (cell.tile == TILE_NONE)
@@ -338,8 +322,8 @@ bool meetCell()
 // follow as if it had been eaten, without points, growth, sound or message.
 void clearStartCell(int x, int y)
 {
-    Cell &cell = arena[x][y];
-    if (Item *item = cell.item) {
+    Cell& cell = arena[x][y];
+    if (Item* item = cell.item) {
         switch (item->kind) {
         case ItemKind::Food:
         case ItemKind::Megafood:
@@ -347,18 +331,13 @@ void clearStartCell(int x, int y)
                 --foodCount;
             break;
         case ItemKind::BlueWall:
-        case ItemKind::GreyWall:
-            decrementWallCount();
-            break;
+        case ItemKind::GreyWall: decrementWallCount(); break;
         case ItemKind::WallSeed:
             if (seedCount > 0)
                 --seedCount;
             break;
-        case ItemKind::MushroomGenerator:
-            generatorActive = false;
-            break;
-        default:
-            break;
+        case ItemKind::MushroomGenerator: generatorActive = false; break;
+        default: break;
         }
         removeItem(item);
     } else if (cell.tile == TILE_POISON_MUSHROOM || cell.tile == TILE_SURPRISE_MUSHROOM) {
@@ -374,21 +353,21 @@ void trimChainToStartLength()
         snakeHead = snakeTail = new Segment{0, 0, DIR_LEFT, DIR_RIGHT, nullptr, nullptr};
     }
     int count = 1;
-    Segment *segment = snakeHead;
+    Segment* segment = snakeHead;
     while (segment->next && count < START_LENGTH) {
         segment = segment->next;
         ++count;
     }
     // Free the rest.
-    Segment *rest = segment->next;
+    Segment* rest = segment->next;
     segment->next = nullptr;
     while (rest) {
-        Segment *next = rest->next;
+        Segment* next = rest->next;
         delete rest;
         rest = next;
     }
     while (count < START_LENGTH) {
-        Segment *added = new Segment{segment->x, segment->y, DIR_LEFT, DIR_RIGHT, nullptr, segment};
+        Segment* added = new Segment{segment->x, segment->y, DIR_LEFT, DIR_RIGHT, nullptr, segment};
         segment->next = added;
         segment = added;
         ++count;
@@ -400,7 +379,7 @@ void respawn()
 {
     // Every cell the snake covers is cleared before any start cell is filled,
     // so that no later clearing can blank a start cell.
-    for (Segment *segment = snakeHead; segment; segment = segment->next)
+    for (Segment* segment = snakeHead; segment; segment = segment->next)
         setCellTile(segment->x, segment->y, TILE_NONE);
     trimChainToStartLength();
     int x = arenaWidth / 2;
@@ -439,7 +418,7 @@ void placeStartSnake()
     int x = arenaWidth / 2;
     int y = arenaHeight / 2;
     int i = 0;
-    for (Segment *segment = snakeHead; segment; segment = segment->next, ++i) {
+    for (Segment* segment = snakeHead; segment; segment = segment->next, ++i) {
         segment->x = x;
         segment->y = y;
         segment->dirIn = DIR_LEFT;
@@ -459,7 +438,7 @@ void countFreeCells()
 {
     int n = 0;
     for (int x = 0; x < arenaWidth; ++x) {
-        const Cell *column = arena[x];
+        const Cell* column = arena[x];
         for (int y = 0; y < arenaHeight; ++y)
             n += column[y].tile == TILE_NONE;
     }
@@ -485,7 +464,7 @@ void spawnCandyCanes(int column)
         int n = gameModeId() == MODE_DELUXE ? rand() % 5 + 4 : rand() % 4 + 3;
         n = std::min(n, freeCells);
         for (int i = 0; i < n; ++i) {
-            Item *cane = putItemOnFreeCell(ItemKind::CandyCane, 0, TILE_CANDY_CANE);
+            Item* cane = putItemOnFreeCell(ItemKind::CandyCane, 0, TILE_CANDY_CANE);
             if (!cane)
                 break;
             const int sign = 1 - rand() % 3;
@@ -499,8 +478,8 @@ void spawnCandyCanes(int column)
 void reverseSnake()
 {
     reversePower = 0;
-    for (Segment *segment = snakeHead; segment;) {
-        Segment *following = segment->next;
+    for (Segment* segment = snakeHead; segment;) {
+        Segment* following = segment->next;
         std::swap(segment->next, segment->prev);
         std::swap(segment->dirIn, segment->dirOut);
         segment = following;
@@ -513,7 +492,7 @@ void reverseSnake()
 void detonateWalls(int kind)
 {
     int turned = 0;
-    for (Item *item = items; item; item = item->next) {
+    for (Item* item = items; item; item = item->next) {
         if (item->kind != kind)
             continue;
         if (kind == ItemKind::GreyWall && turned == 4)
@@ -544,8 +523,8 @@ bool moveSnake()
         }
         if (!dying) {
             direction = nextDirection;
-            Segment *oldHead = snakeHead;
-            Segment *head = new Segment{oldHead->x, oldHead->y, 0, oppositeOf(direction), oldHead, nullptr};
+            Segment* oldHead = snakeHead;
+            Segment* head = new Segment{oldHead->x, oldHead->y, 0, oppositeOf(direction), oldHead, nullptr};
             stepCell(head->x, head->y, direction);
             oldHead->dirIn = direction;
             oldHead->prev = head;
@@ -561,7 +540,7 @@ bool moveSnake()
     }
 
     if (!dying) {
-        Segment *behind = snakeHead->next;
+        Segment* behind = snakeHead->next;
         showTile(behind->x, behind->y, groupFrame(bodyGroup(behind->dirIn, behind->dirOut), subStep));
         showTile(snakeHead->x, snakeHead->y, groupFrame(headGroup(direction), subStep));
     } else if (snakeLength <= START_LENGTH) {
@@ -572,10 +551,9 @@ bool moveSnake()
         if (!dying || snakeLength > START_LENGTH) {
             // At the tail step this frame would be -1; the segment then
             // becomes the tail and shows its resting frame below anyway.
-            Segment *before = snakeTail->prev;
+            Segment* before = snakeTail->prev;
             if (before)
-                showTile(before->x, before->y,
-                         groupFrame(bodyGroup(before->dirOut, before->dirIn), 6 - subStep));
+                showTile(before->x, before->y, groupFrame(bodyGroup(before->dirOut, before->dirIn), 6 - subStep));
         }
         if (subStep == 7) {
             if (!dying) {

@@ -23,11 +23,11 @@ extern int invulnerableTimer;
 extern int poisonTimer;
 extern int multiplierTimer;
 
-extern int shields;       // 0-5
-extern int bombParts;     // 0-3
-extern int reversePower;  // 0 or 1
-extern int cash;          // 0-6
-extern int messagePoints; // shown by messages 11 and 12
+extern int shields;        // 0-5
+extern int bombParts;      // 0-3
+extern int reversePower;   // 0 or 1
+extern int cash;           // 0-6
+extern int messagePoints;  // shown by messages 11 and 12
 
 constexpr int POWER_UP_TICKS = 1050;
 constexpr int RESPAWN_INVULNERABLE_TICKS = 525;

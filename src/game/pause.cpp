@@ -28,21 +28,16 @@ constexpr int CURTAIN_TICKS_PER_SECOND = 240;
 
 // Darkens on the screen the sprite of the cell under `segment`. A missing
 // segment, or a cell whose tile is -1 or beyond the datafile, is left alone.
-void markSegment(const Segment *segment)
+void markSegment(const Segment* segment)
 {
-    if (!segment || segment->x < 0 || segment->x >= arenaWidth || segment->y < 0 ||
-        segment->y >= arenaHeight)
+    if (!segment || segment->x < 0 || segment->x >= arenaWidth || segment->y < 0 || segment->y >= arenaHeight)
         return;
-    const auto *sprite =
-        static_cast<const RLE_SPRITE *>(datafileObject(spritesdat, arena[segment->x][segment->y].tile));
+    const auto* sprite = static_cast<const RLE_SPRITE*>(datafileObject(spritesdat, arena[segment->x][segment->y].tile));
     if (sprite)
         draw_trans_rle_sprite(screen, sprite, arenaX + CELL * segment->x, arenaY + CELL * segment->y);
 }
 
-bool anyResumeKeyDown()
-{
-    return key[KEY_P] || key[KEY_ESC] || key[KEY_ENTER];
-}
+bool anyResumeKeyDown() { return key[KEY_P] || key[KEY_ESC] || key[KEY_ENTER]; }
 
 void copyWholeScreen()
 {
@@ -51,12 +46,9 @@ void copyWholeScreen()
     blit(screenBitmap, screen, 0, 0, 0, 0, screenBitmap->w, screenBitmap->h);
 }
 
-const FONT *titleFont()
-{
-    return static_cast<const FONT *>(fontdat[FONT_LARGE].dat);
-}
+const FONT* titleFont() { return static_cast<const FONT*>(fontdat[FONT_LARGE].dat); }
 
-} // namespace
+}  // namespace
 
 void showPauseScreen()
 {

@@ -5,17 +5,17 @@
 
 #include "main/graphics.h"
 
-Cell **arena = nullptr;
+Cell** arena = nullptr;
 int arenaWidth = 0;
 int arenaHeight = 0;
 int arenaX = 0;
 int arenaY = 0;
 
-Segment *snakeHead = nullptr;
-Segment *snakeTail = nullptr;
+Segment* snakeHead = nullptr;
+Segment* snakeTail = nullptr;
 std::atomic<int> snakeLength{5};
 
-Item *items = nullptr;
+Item* items = nullptr;
 
 int foodCount = 0;
 int wallCount = 0;
@@ -30,19 +30,13 @@ int freeCells = 0;
 static constexpr int PLAY_COLUMNS = RES_W / 16;
 static constexpr int PLAY_ROWS = (RES_H - 32) / 16;
 
-int arenaColumnsFor(int size, bool withBorders)
-{
-    return PLAY_COLUMNS - 4 * size - (withBorders ? 0 : 2);
-}
+int arenaColumnsFor(int size, bool withBorders) { return PLAY_COLUMNS - 4 * size - (withBorders ? 0 : 2); }
 
-int arenaRowsFor(int size, bool withBorders)
-{
-    return PLAY_ROWS - 4 * size - (withBorders ? 0 : 2);
-}
+int arenaRowsFor(int size, bool withBorders) { return PLAY_ROWS - 4 * size - (withBorders ? 0 : 2); }
 
 void createArena(int width, int height)
 {
-    arena = new Cell *[width];
+    arena = new Cell*[width];
     for (int x = 0; x < width; ++x) {
         arena[x] = new Cell[height];
         for (int y = 0; y < height; ++y)
@@ -64,13 +58,13 @@ void destroyArena()
     arena = nullptr;
 }
 
-Item *newItem()
+Item* newItem()
 {
-    Item *item = new Item{0, 0, 0, -1, 0, 0, nullptr, nullptr};
+    Item* item = new Item{0, 0, 0, -1, 0, 0, nullptr, nullptr};
     if (!items) {
         items = item;
     } else {
-        Item *last = items;
+        Item* last = items;
         while (last->next)
             last = last->next;
         last->next = item;
@@ -80,9 +74,9 @@ Item *newItem()
     return item;
 }
 
-Item *putItemAt(int x, int y, int kind, int lifetime, int tile)
+Item* putItemAt(int x, int y, int kind, int lifetime, int tile)
 {
-    Item *item = newItem();
+    Item* item = newItem();
     item->x = x;
     item->y = y;
     item->kind = kind;
@@ -92,7 +86,7 @@ Item *putItemAt(int x, int y, int kind, int lifetime, int tile)
     return item;
 }
 
-Item *putItemOnFreeCell(int kind, int lifetime, int tile)
+Item* putItemOnFreeCell(int kind, int lifetime, int tile)
 {
     int x, y;
     if (!randomFreeCell(x, y))
@@ -106,11 +100,11 @@ void setCellTile(int x, int y, int tile)
     arena[x][y].dirty = 1;
 }
 
-void removeItem(Item *item)
+void removeItem(Item* item)
 {
     // A rule may already have put a new item into the cell (expired food that
     // became a wall): only our own link is cleared.
-    Cell &cell = arena[item->x][item->y];
+    Cell& cell = arena[item->x][item->y];
     if (cell.item == item)
         cell.item = nullptr;
     if (item->prev)
@@ -125,7 +119,7 @@ void removeItem(Item *item)
 void destroyItems()
 {
     while (items) {
-        Item *next = items->next;
+        Item* next = items->next;
         delete items;
         items = next;
     }
@@ -134,16 +128,16 @@ void destroyItems()
 void destroySnake()
 {
     snakeTail = nullptr;
-    Segment *segment = snakeHead;
+    Segment* segment = snakeHead;
     while (segment) {
-        Segment *next = segment->next;
+        Segment* next = segment->next;
         delete segment;
         segment = next;
     }
     snakeHead = nullptr;
 }
 
-bool randomFreeCell(int &x, int &y)
+bool randomFreeCell(int& x, int& y)
 {
     // The rules place only while freeCells says there is room, but that count
     // can run ahead of the arena within a tick. Without a free cell the search
@@ -169,39 +163,25 @@ bool randomFreeCell(int &x, int &y)
     return false;
 }
 
-void stepCell(int &x, int &y, Direction d)
+void stepCell(int& x, int& y, Direction d)
 {
     switch (d) {
-    case DIR_UP:
-        y = y > 0 ? y - 1 : arenaHeight - 1;
-        break;
-    case DIR_LEFT:
-        x = x > 0 ? x - 1 : arenaWidth - 1;
-        break;
-    case DIR_DOWN:
-        y = y < arenaHeight - 1 ? y + 1 : 0;
-        break;
-    case DIR_RIGHT:
-        x = x < arenaWidth - 1 ? x + 1 : 0;
-        break;
-    default:
-        break;
+    case DIR_UP: y = y > 0 ? y - 1 : arenaHeight - 1; break;
+    case DIR_LEFT: x = x > 0 ? x - 1 : arenaWidth - 1; break;
+    case DIR_DOWN: y = y < arenaHeight - 1 ? y + 1 : 0; break;
+    case DIR_RIGHT: x = x < arenaWidth - 1 ? x + 1 : 0; break;
+    default: break;
     }
 }
 
 int headGroup(Direction d)
 {
     switch (d) {
-    case DIR_UP:
-        return TILE_HEAD_UP;
-    case DIR_LEFT:
-        return TILE_HEAD_LEFT;
-    case DIR_DOWN:
-        return TILE_HEAD_DOWN;
-    case DIR_RIGHT:
-        return TILE_HEAD_RIGHT;
-    default:
-        return -1;
+    case DIR_UP: return TILE_HEAD_UP;
+    case DIR_LEFT: return TILE_HEAD_LEFT;
+    case DIR_DOWN: return TILE_HEAD_DOWN;
+    case DIR_RIGHT: return TILE_HEAD_RIGHT;
+    default: return -1;
     }
 }
 

@@ -20,7 +20,7 @@ struct Item;
 struct Cell {
     unsigned char dirty;  // must be redrawn and copied to the screen
     int tile;             // object of spritesdat shown, or TILE_NONE
-    Item *item;           // the item occupying the cell, or null
+    Item* item;           // the item occupying the cell, or null
 };
 
 // One snake cell, in a chain from the head (prev null) to the tail (next null).
@@ -28,8 +28,8 @@ struct Segment {
     int x, y;
     Direction dirIn;   // toward the neighbour on the head side; meaningless at the head
     Direction dirOut;  // toward the neighbour on the tail side; meaningless at the tail
-    Segment *next;     // toward the tail
-    Segment *prev;     // toward the head
+    Segment* next;     // toward the tail
+    Segment* prev;     // toward the head
 };
 
 // The sixteen kinds of item.
@@ -66,19 +66,19 @@ struct Item {
 };
 
 // arena[x][y], column 0 at the left, row 0 at the top.
-extern Cell **arena;
+extern Cell** arena;
 extern int arenaWidth, arenaHeight;
 // Screen pixel position of cell (0, 0).
 extern int arenaX, arenaY;
 
-extern Segment *snakeHead;
-extern Segment *snakeTail;
+extern Segment* snakeHead;
+extern Segment* snakeTail;
 // The snake's length, never below 5. The survival score reads it on the
 // timer thread, hence atomic; read it with .load() where a plain int is needed.
 extern std::atomic<int> snakeLength;
 
 // Head of the item list (the oldest item), null when empty.
-extern Item *items;
+extern Item* items;
 
 // Counters the rules keep so that spawning needs no walk over the list.
 extern int foodCount;      // Food and Megafood items
@@ -100,18 +100,18 @@ void destroyArena();
 
 // A new item appended at the end of the list; lowers freeCells by one. The
 // caller fills it in, links it from its cell and sets the cell's tile.
-Item *newItem();
+Item* newItem();
 // A new item of `kind` in cell (x, y) (value 0, still), appended to the list
 // and linked from the cell, which shows `tile` and is marked dirty.
-Item *putItemAt(int x, int y, int kind, int lifetime, int tile);
+Item* putItemAt(int x, int y, int kind, int lifetime, int tile);
 // The same on a random free cell (randomFreeCell); null when there is none.
-Item *putItemOnFreeCell(int kind, int lifetime, int tile);
+Item* putItemOnFreeCell(int kind, int lifetime, int tile);
 // Sets the cell's tile and marks it dirty.
 void setCellTile(int x, int y, int tile);
 
 // Clears the item's cell link (when it still points at it), unlinks it from
 // the list and frees it. The cell's tile is left to the caller.
-void removeItem(Item *item);
+void removeItem(Item* item);
 // Frees every item from the head of the list on; the list is empty after.
 void destroyItems();
 // Frees every segment from the head on.
@@ -120,7 +120,7 @@ void destroySnake();
 // A random free cell: x = rand() % arenaWidth, then y = rand() % arenaHeight,
 // drawn again until the cell is free. False, with nothing drawn, when the
 // arena has no free cell at all.
-bool randomFreeCell(int &x, int &y);
+bool randomFreeCell(int& x, int& y);
 
 // Directions and steps, every step wrapping around the arena.
 inline Direction oppositeOf(Direction d) { return d > 2 ? d - 2 : d + 2; }
@@ -128,7 +128,7 @@ inline Direction turnedLeft(Direction d) { return d == DIR_RIGHT ? DIR_UP : d + 
 inline Direction turnedRight(Direction d) { return d == DIR_UP ? DIR_RIGHT : d - 1; }
 inline bool isDirection(int d) { return d >= DIR_UP && d <= DIR_RIGHT; }
 // The neighbour of (x, y) in direction d, wrapping at the edges.
-void stepCell(int &x, int &y, Direction d);
+void stepCell(int& x, int& y, Direction d);
 
 // First object of the head group of a direction; -1 for no direction.
 int headGroup(Direction d);

@@ -25,19 +25,16 @@ bool bombPulseRising = true;
 
 namespace {
 
-constexpr int BLINK_PHASE = 32;   // frame ticks per phase of the multiplier icon
-constexpr int PULSE_STEP = 5;     // outline brightness per frame tick
-constexpr int GHOST_ALPHA = 96;   // icons not (yet) collected
+constexpr int BLINK_PHASE = 32;  // frame ticks per phase of the multiplier icon
+constexpr int PULSE_STEP = 5;    // outline brightness per frame tick
+constexpr int GHOST_ALPHA = 96;  // icons not (yet) collected
 constexpr int MAX_BAR_COLUMNS = TIMER_BAR_LAST_X - TIMER_BAR_X + 1;
 
-const RLE_SPRITE *icon(int index)
-{
-    return static_cast<const RLE_SPRITE *>(datafileObject(sprites2dat, index));
-}
+const RLE_SPRITE* icon(int index) { return static_cast<const RLE_SPRITE*>(datafileObject(sprites2dat, index)); }
 
-void drawIcon(BITMAP *bmp, int index, int x, int y, bool opaque)
+void drawIcon(BITMAP* bmp, int index, int x, int y, bool opaque)
 {
-    const RLE_SPRITE *s = icon(index);
+    const RLE_SPRITE* s = icon(index);
     if (!s)
         return;
     if (opaque)
@@ -47,7 +44,7 @@ void drawIcon(BITMAP *bmp, int index, int x, int y, bool opaque)
 }
 
 // A row of `count` 16-pixel slots in `bar`, the first `owned` opaque.
-void drawSlots(BITMAP *bar, int index, int count, int owned)
+void drawSlots(BITMAP* bar, int index, int count, int owned)
 {
     clear_bitmap(bar);
     for (int i = 1; i <= count; ++i)
@@ -70,19 +67,17 @@ void updateBombPulse()
         if (bombPulseLevel == 0)
             bombPulseRising = true;
     }
-    rect(dynamitebar, 0, 0, dynamitebar->w - 1, dynamitebar->h - 1,
-         makecol(0, bombPulseLevel, bombPulseLevel));
+    rect(dynamitebar, 0, 0, dynamitebar->w - 1, dynamitebar->h - 1, makecol(0, bombPulseLevel, bombPulseLevel));
 }
 
 void drawMultiplierIcon(int y)
 {
-    const RLE_SPRITE *x2 = icon(ICON_MULTIPLIER_2);
+    const RLE_SPRITE* x2 = icon(ICON_MULTIPLIER_2);
     const int w = x2 ? x2->w : 16;
     const int h = x2 ? x2->h : 16;
     if (multiplierTimer > 0) {
         if (multiplierIconVisible)
-            drawIcon(screenBitmap, multiplier == 2 ? ICON_MULTIPLIER_2 : ICON_MULTIPLIER_3,
-                     MULTIPLIER_ICON_X, y, true);
+            drawIcon(screenBitmap, multiplier == 2 ? ICON_MULTIPLIER_2 : ICON_MULTIPLIER_3, MULTIPLIER_ICON_X, y, true);
         else
             rectfill(screenBitmap, MULTIPLIER_ICON_X, y, MULTIPLIER_ICON_X + w, y + h, makecol(0, 0, 0));
         multiplierBlinkTimer -= frameDelta;
@@ -115,8 +110,7 @@ void drawTimerBar(int timer, int iconIndex, bool blue, int barTop)
         if (TIMER_BAR_X + n <= TIMER_BAR_LAST_X)
             rectfill(screenBitmap, TIMER_BAR_X + n, y, TIMER_BAR_LAST_X, screenH - 4, makecol(0, 0, 0));
     } else if (timer == 0) {
-        rectfill(screenBitmap, TIMER_ICON_X, screenH - 16, TIMER_ICON_X + TIMER_AREA_W, screenH - 1,
-                 makecol(0, 0, 0));
+        rectfill(screenBitmap, TIMER_ICON_X, screenH - 16, TIMER_ICON_X + TIMER_AREA_W, screenH - 1, makecol(0, 0, 0));
     }
 }
 
@@ -126,7 +120,7 @@ struct MessageValues {
     int place, bombParts, points, extraLives, seconds;
 };
 
-void formatMessageOf(char *buf, std::size_t size, int id, const MessageValues &v)
+void formatMessageOf(char* buf, std::size_t size, int id, const MessageValues& v)
 {
     const bool cash = v.cash;
     switch (id) {
@@ -137,82 +131,32 @@ void formatMessageOf(char *buf, std::size_t size, int id, const MessageValues &v
     }
     case MSG_NEW_PLACE:
         switch (v.place) {
-        case 0:
-            snprintf(buf, size, "You beat the hiscore!");
-            return;
-        case 1:
-            snprintf(buf, size, "You're in 2nd place!");
-            return;
-        case 2:
-            snprintf(buf, size, "You're in 3rd place!");
-            return;
-        case HISCORE_ROWS - 1:
-            snprintf(buf, size, "You're in the Hall of Fame!");
-            return;
-        default:
-            snprintf(buf, size, "You're in %dth place!", v.place + 1);
-            return;
+        case 0: snprintf(buf, size, "You beat the hiscore!"); return;
+        case 1: snprintf(buf, size, "You're in 2nd place!"); return;
+        case 2: snprintf(buf, size, "You're in 3rd place!"); return;
+        case HISCORE_ROWS - 1: snprintf(buf, size, "You're in the Hall of Fame!"); return;
+        default: snprintf(buf, size, "You're in %dth place!", v.place + 1); return;
         }
-    case MSG_PAUSE:
-        snprintf(buf, size, "Game paused (press a key...)");
-        return;
-    case MSG_DIET_PILL:
-        snprintf(buf, size, cash ? "Diet Pill purchased!" : "You ate the Diet Pill!");
-        return;
-    case MSG_BOMB_PART:
-        snprintf(buf, size, "%d more to go...", 3 - v.bombParts);
-        return;
-    case MSG_BOMB_ASSEMBLED:
-        snprintf(buf, size, "Bomb assembled!");
-        return;
-    case MSG_POISONED:
-        snprintf(buf, size, "You've been poisoned!");
-        return;
-    case MSG_SURPRISE_WALLS:
-        snprintf(buf, size, "Mushroom Surprise!");
-        return;
-    case MSG_CANDY_CANES:
-        snprintf(buf, size, "Candy Canes!");
-        return;
-    case MSG_ANTIDOTE:
-        snprintf(buf, size, cash ? "Antidote purchased!" : "You ate the Antidote!");
-        return;
-    case MSG_SHIELD:
-        snprintf(buf, size, "You got a Shield!");
-        return;
-    case MSG_TAIL_BITE:
-        snprintf(buf, size, "Tailbite: %dpts", v.points);
-        return;
-    case MSG_MEGAFOOD:
-        snprintf(buf, size, "Megafood: %dpts", v.points);
-        return;
-    case MSG_REVERSE_POWER:
-        snprintf(buf, size, "Power to Reverse!");
-        return;
-    case MSG_DOUBLER:
-        snprintf(buf, size, "Doubler!");
-        return;
-    case MSG_NEW_GENERATOR:
-        snprintf(buf, size, "Mushroom generator!");
-        return;
-    case MSG_MUSHROOM_BURST:
-        snprintf(buf, size, "Mushrooms 4ever!");
-        return;
-    case MSG_FPS_ON:
-        snprintf(buf, size, "FPS Counter enabled");
-        return;
-    case MSG_FPS_OFF:
-        snprintf(buf, size, "FPS Counter disabled");
-        return;
-    case MSG_LIFE_LOST:
-        snprintf(buf, size, v.extraLives == 1 ? "Two lives left!" : "One life left!");
-        return;
-    case MSG_LIFE_BOUGHT:
-        snprintf(buf, size, "Life purchased!");
-        return;
-    case MSG_TRIPLER:
-        snprintf(buf, size, "Tripler!");
-        return;
+    case MSG_PAUSE: snprintf(buf, size, "Game paused (press a key...)"); return;
+    case MSG_DIET_PILL: snprintf(buf, size, cash ? "Diet Pill purchased!" : "You ate the Diet Pill!"); return;
+    case MSG_BOMB_PART: snprintf(buf, size, "%d more to go...", 3 - v.bombParts); return;
+    case MSG_BOMB_ASSEMBLED: snprintf(buf, size, "Bomb assembled!"); return;
+    case MSG_POISONED: snprintf(buf, size, "You've been poisoned!"); return;
+    case MSG_SURPRISE_WALLS: snprintf(buf, size, "Mushroom Surprise!"); return;
+    case MSG_CANDY_CANES: snprintf(buf, size, "Candy Canes!"); return;
+    case MSG_ANTIDOTE: snprintf(buf, size, cash ? "Antidote purchased!" : "You ate the Antidote!"); return;
+    case MSG_SHIELD: snprintf(buf, size, "You got a Shield!"); return;
+    case MSG_TAIL_BITE: snprintf(buf, size, "Tailbite: %dpts", v.points); return;
+    case MSG_MEGAFOOD: snprintf(buf, size, "Megafood: %dpts", v.points); return;
+    case MSG_REVERSE_POWER: snprintf(buf, size, "Power to Reverse!"); return;
+    case MSG_DOUBLER: snprintf(buf, size, "Doubler!"); return;
+    case MSG_NEW_GENERATOR: snprintf(buf, size, "Mushroom generator!"); return;
+    case MSG_MUSHROOM_BURST: snprintf(buf, size, "Mushrooms 4ever!"); return;
+    case MSG_FPS_ON: snprintf(buf, size, "FPS Counter enabled"); return;
+    case MSG_FPS_OFF: snprintf(buf, size, "FPS Counter disabled"); return;
+    case MSG_LIFE_LOST: snprintf(buf, size, v.extraLives == 1 ? "Two lives left!" : "One life left!"); return;
+    case MSG_LIFE_BOUGHT: snprintf(buf, size, "Life purchased!"); return;
+    case MSG_TRIPLER: snprintf(buf, size, "Tripler!"); return;
     default:
         if (size > 0)
             buf[0] = '\0';
@@ -226,16 +170,16 @@ constexpr int WIDEST_SECONDS = 99 * 3600 + 59 * 60 + 59;
 constexpr int WIDEST_POINTS = 99999;
 constexpr int LAST_MESSAGE_ID = MSG_TRIPLER;
 
-} // namespace
+}  // namespace
 
-void formatMessage(char *buf, std::size_t size, int id)
+void formatMessage(char* buf, std::size_t size, int id)
 {
-    const MessageValues now = {gameModeId() == MODE_DELUXE_CASH, hiscorePlace, bombParts, messagePoints,
-                               extraLives, playSeconds.load()};
+    const MessageValues now = {
+        gameModeId() == MODE_DELUXE_CASH, hiscorePlace, bombParts, messagePoints, extraLives, playSeconds.load()};
     formatMessageOf(buf, size, id, now);
 }
 
-int widestMessageWidth(const FONT *f)
+int widestMessageWidth(const FONT* f)
 {
     int widest = 0;
     char text[64];
@@ -252,20 +196,18 @@ int widestMessageWidth(const FONT *f)
 
 void drawStatusLabels()
 {
-    const FONT *f = textFont();
+    const FONT* f = textFont();
     const int w = playScreenW();
     textout_ex(screenBitmap, f, "Score:", 0, 0, -1, _textmode);
-    textout_ex(screenBitmap, f, "Hi", w - text_length(f, "Hi (00): 00000") + text_length(f, " ") / 2, 0,
-               -1, _textmode);
+    textout_ex(screenBitmap, f, "Hi", w - text_length(f, "Hi (00): 00000") + text_length(f, " ") / 2, 0, -1, _textmode);
     textout_ex(screenBitmap, f, "(", w - text_length(f, "(00): 00000"), 0, -1, _textmode);
     textout_ex(screenBitmap, f, "):", w - text_length(f, "): 00000"), 0, -1, _textmode);
 }
 
 void drawStatusLine()
 {
-    const FONT *f = textFont();
-    textprintf_right_ex(statusbar1, f, statusbar1->w - 1, 0, -1, _textmode, "%06u",
-                        score.load());
+    const FONT* f = textFont();
+    textprintf_right_ex(statusbar1, f, statusbar1->w - 1, 0, -1, _textmode, "%06u", score.load());
 
     if (hiscorePlace > 0 && hiscorePlace <= HISCORE_ROWS && currentHiscoreList) {
         textprintf_right_ex(statusbar4, f, statusbar4->w - 1, 0, -1, _textmode, "%02d", hiscorePlace);

@@ -29,8 +29,16 @@ constexpr char PASSWORD = 'h';
 // --- the layout ------------------------------------------------------------
 
 void put8(std::vector<unsigned char>& out, unsigned v) { out.push_back(static_cast<unsigned char>(v)); }
-void put16(std::vector<unsigned char>& out, uint32_t v) { put8(out, v & 0xFF); put8(out, (v >> 8) & 0xFF); }
-void put32(std::vector<unsigned char>& out, uint32_t v) { put16(out, v & 0xFFFF); put16(out, v >> 16); }
+void put16(std::vector<unsigned char>& out, uint32_t v)
+{
+    put8(out, v & 0xFF);
+    put8(out, (v >> 8) & 0xFF);
+}
+void put32(std::vector<unsigned char>& out, uint32_t v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
 
 // A text field: the text up to its zero, zeros after it.
 void putText(std::vector<unsigned char>& out, const char* text, std::size_t width)
@@ -115,7 +123,7 @@ void logUnableToWrite(const char* fileName)
     vemo::logError(std::string("Unable to open ") + fileName + " for writing.");
 }
 
-} // namespace
+}  // namespace
 
 bool serializeHiscores(const HiscoreList* head, uint32_t saveTime, std::vector<unsigned char>& out)
 {

@@ -10,15 +10,15 @@ struct HiscoreList;
 // Result codes of loadHiscores.
 constexpr int HISCORE_LOAD_OK = 0;
 constexpr int HISCORE_CANNOT_OPEN = -1;
-constexpr int HISCORE_NOT_HOF = -2;       // wrong tag, or data that end too early
+constexpr int HISCORE_NOT_HOF = -2;  // wrong tag, or data that end too early
 constexpr int HISCORE_BAD_VERSION = -3;
 
-constexpr int HISCORE_VERSION = 11;       // written; 10 and 11 are read
+constexpr int HISCORE_VERSION = 11;  // written; 10 and 11 are read
 constexpr std::size_t HISCORE_HEADER_SIZE = 19;
 constexpr std::size_t HISCORE_ROW_SIZE = 51;
-constexpr std::size_t HISCORE_LIST_SIZE_V10 = 5 + 20 * HISCORE_ROW_SIZE;   // 1025
-constexpr std::size_t HISCORE_LIST_SIZE_V11 = 9 + 20 * HISCORE_ROW_SIZE;   // 1029
-constexpr std::size_t HISCORE_MAX_LISTS = 65535;   // the count has 16 bits
+constexpr std::size_t HISCORE_LIST_SIZE_V10 = 5 + 20 * HISCORE_ROW_SIZE;  // 1025
+constexpr std::size_t HISCORE_LIST_SIZE_V11 = 9 + 20 * HISCORE_ROW_SIZE;  // 1029
+constexpr std::size_t HISCORE_MAX_LISTS = 65535;                          // the count has 16 bits
 
 // Logs "Initialising high-scores lists.", empties `hiscoreLists` and loads
 // "hiscores.dat". A file that exists but cannot be read completely is moved
@@ -33,9 +33,9 @@ bool saveHiscores(const char* fileName);
 
 // Results of saveHiscoresPair.
 constexpr int HISCORE_PAIR_SAVED = 0;
-constexpr int HISCORE_PAIR_FAILED_1 = 1;   // neither file changed; the first could not be written
-constexpr int HISCORE_PAIR_FAILED_2 = 2;   // neither file changed; the second could not be written
-constexpr int HISCORE_PAIR_ONLY_1 = 3;     // the first holds the lists, the second could not be replaced
+constexpr int HISCORE_PAIR_FAILED_1 = 1;  // neither file changed; the first could not be written
+constexpr int HISCORE_PAIR_FAILED_2 = 2;  // neither file changed; the second could not be written
+constexpr int HISCORE_PAIR_ONLY_1 = 3;    // the first holds the lists, the second could not be replaced
 
 // Writes the lists to both files. Both are written and proved whole beside
 // the old files before either is replaced; one file under two names is

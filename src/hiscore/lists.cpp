@@ -16,9 +16,8 @@ namespace {
 
 bool sameRow(const HiscoreEntry& a, const HiscoreEntry& b)
 {
-    return a.score == b.score && a.seconds == b.seconds
-        && std::strncmp(a.date, b.date, HISCORE_DATE_SIZE) == 0
-        && std::strncmp(a.name, b.name, HISCORE_NAME_SIZE) == 0;
+    return a.score == b.score && a.seconds == b.seconds && std::strncmp(a.date, b.date, HISCORE_DATE_SIZE) == 0 &&
+           std::strncmp(a.name, b.name, HISCORE_NAME_SIZE) == 0;
 }
 
 HiscoreList* lastList(HiscoreList* head)
@@ -65,7 +64,7 @@ std::size_t countLists(const HiscoreList* head)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 void clearHiscoreEntry(HiscoreEntry& row)
 {
@@ -74,19 +73,17 @@ void clearHiscoreEntry(HiscoreEntry& row)
     std::strcpy(row.name, "N/A");
 }
 
-HiscoreList* findHiscoreList(int modeId, int arenaSize, bool borders, int lives, int speed,
-                             HiscoreList* head)
+HiscoreList* findHiscoreList(int modeId, int arenaSize, bool borders, int lives, int speed, HiscoreList* head)
 {
     for (HiscoreList* l = head; l; l = l->next) {
-        if (l->modeId == modeId && l->arenaSize == arenaSize && l->borders == borders
-            && l->lives == lives && l->speed == speed)
+        if (l->modeId == modeId && l->arenaSize == arenaSize && l->borders == borders && l->lives == lives &&
+            l->speed == speed)
             return l;
     }
     return nullptr;
 }
 
-HiscoreList* addHiscoreList(int modeId, int arenaSize, bool borders, int lives, int speed,
-                            HiscoreList* head)
+HiscoreList* addHiscoreList(int modeId, int arenaSize, bool borders, int lives, int speed, HiscoreList* head)
 {
     HiscoreList* list = new HiscoreList;
     list->modeId = modeId;

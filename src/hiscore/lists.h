@@ -4,15 +4,15 @@
 #include <cstdint>
 
 constexpr int HISCORE_ROWS = 20;
-constexpr int HISCORE_DATE_SIZE = 11;   // "dd.mm.yyyy" and its zero
-constexpr int HISCORE_NAME_SIZE = 30;   // 29 characters and the zero
+constexpr int HISCORE_DATE_SIZE = 11;  // "dd.mm.yyyy" and its zero
+constexpr int HISCORE_NAME_SIZE = 30;  // 29 characters and the zero
 
 // One row of a list. A score of 0 marks an empty row.
 struct HiscoreEntry {
     uint32_t score;
-    int32_t reserved1;   // 0 in rows we create; kept as read from a file
+    int32_t reserved1;  // 0 in rows we create; kept as read from a file
     int32_t reserved2;
-    int32_t seconds;     // length of the game
+    int32_t seconds;  // length of the game
     char date[HISCORE_DATE_SIZE];
     char name[HISCORE_NAME_SIZE];
 };
@@ -22,9 +22,9 @@ struct HiscoreEntry {
 // arenaSize, borders, lives, speed.
 struct HiscoreList {
     int modeId;
-    int lives;       // 1 or 3
-    int speed;       // gameSpeed 1-4
-    int arenaSize;   // 0-4
+    int lives;      // 1 or 3
+    int speed;      // gameSpeed 1-4
+    int arenaSize;  // 0-4
     bool borders;
     HiscoreEntry entries[HISCORE_ROWS];  // best first
     HiscoreList* next;
@@ -34,14 +34,12 @@ struct HiscoreList {
 extern HiscoreList* hiscoreLists;
 
 // The first list from `head` on with this key, or null.
-HiscoreList* findHiscoreList(int modeId, int arenaSize, bool borders, int lives, int speed,
-                             HiscoreList* head);
+HiscoreList* findHiscoreList(int modeId, int arenaSize, bool borders, int lives, int speed, HiscoreList* head);
 
 // A new list with this key and 20 empty rows, appended after the last list
 // of `head`'s chain; with a null head it is linked nowhere and the caller
 // makes it the head of its chain.
-HiscoreList* addHiscoreList(int modeId, int arenaSize, bool borders, int lives, int speed,
-                            HiscoreList* head);
+HiscoreList* addHiscoreList(int modeId, int arenaSize, bool borders, int lives, int speed, HiscoreList* head);
 
 // Deletes `head` and every list after it.
 void freeHiscoreLists(HiscoreList* head);
@@ -61,9 +59,9 @@ void mergeHiscoreList(HiscoreList* dst, const HiscoreList* src);
 
 // Result codes of mergeHiscoreFiles beyond those of loadHiscores
 // (-1..-3 for file1, -4..-6 for file2).
-constexpr int MERGE_WRITE_FAILED_1 = -7;  // file1 could not be written
-constexpr int MERGE_WRITE_FAILED_2 = -8;  // file2 could not be written
-constexpr int MERGE_TOO_MANY_LISTS = -9;  // the merged chain does not fit the file's count
+constexpr int MERGE_WRITE_FAILED_1 = -7;       // file1 could not be written
+constexpr int MERGE_WRITE_FAILED_2 = -8;       // file2 could not be written
+constexpr int MERGE_TOO_MANY_LISTS = -9;       // the merged chain does not fit the file's count
 constexpr int MERGE_ONLY_FILE1_WRITTEN = -10;  // file1 holds the merged lists, file2 its old ones
 
 // Merges the two hall-of-fame files into each other and writes both. 0 on

@@ -59,8 +59,7 @@ void drawSettingsRow(int row, const char* label, const char* value)
     char labelText[32];
     snprintf(labelText, sizeof labelText, "%s ", label);
     select_palette(hallOfFameRow == row ? yellowPalette : disabled ? greyPalette : darkYellowPalette);
-    textoutShadow(screenBitmap, f, label, x0 - text_length(f, labelText), SETTINGS_ROW_Y[row], 1, 1,
-                  -1);
+    textoutShadow(screenBitmap, f, label, x0 - text_length(f, labelText), SETTINGS_ROW_Y[row], 1, 1, -1);
     select_palette(disabled ? greyPalette : menuFontPalette());
     textoutShadow(screenBitmap, f, value, x0, SETTINGS_ROW_Y[row], 1, 1, -1);
 }
@@ -91,12 +90,11 @@ void drawListRow(int i, const HiscoreEntry& entry)
 
 void showBrowsed(const GameSetup& setup, int highlightRank, HiscoreList* highlightList)
 {
-    drawHallOfFame(setup.mode, setup.arenaSize, setup.borders, setup.lives, setup.speed,
-                   highlightRank, highlightList);
+    drawHallOfFame(setup.mode, setup.arenaSize, setup.borders, setup.lives, setup.speed, highlightRank, highlightList);
     blit(screenBitmap, screen, 0, 0, 0, 0, screenBitmap->w, screenBitmap->h);
 }
 
-} // namespace
+}  // namespace
 
 std::string formatPlayTime(int seconds)
 {
@@ -114,8 +112,8 @@ void lowerGreen(RGB* palette)
             --palette[i].g;
 }
 
-void drawHallOfFame(const GameMode* mode, int arenaSize, bool borders, int lives, int speed,
-                    int highlightRank, HiscoreList* highlightList)
+void drawHallOfFame(const GameMode* mode, int arenaSize, bool borders, int lives, int speed, int highlightRank,
+                    HiscoreList* highlightList)
 {
     const int w = screenBitmap->w;
     const int h = screenBitmap->h;
@@ -153,8 +151,8 @@ void drawHallOfFame(const GameMode* mode, int arenaSize, bool borders, int lives
     if (!list) {
         select_palette(menuFontPalette());
         textoutCentreShadow(screenBitmap, f, "No list available yet.", w / 2, h / 2 + 16, 1, 1, -1);
-        textoutCentreShadow(screenBitmap, f, "You have to play with these settings first.", w / 2,
-                            h / 2 + 48, 1, 1, -1);
+        textoutCentreShadow(screenBitmap, f, "You have to play with these settings first.", w / 2, h / 2 + 48, 1, 1,
+                            -1);
         return;
     }
 
@@ -175,8 +173,7 @@ void drawHallOfFame(const GameMode* mode, int arenaSize, bool borders, int lives
 
     if (highlightRank == RANK_NOT_LISTED && list == highlightList) {
         select_palette(menuFontPalette());
-        textprintfCentreShadow(screenBitmap, f, w / 2, 456, 1, 1, -1, "(Your score: %u)",
-                               score.load());
+        textprintfCentreShadow(screenBitmap, f, w / 2, 456, 1, 1, -1, "(Your score: %u)", score.load());
     }
 }
 
@@ -188,8 +185,7 @@ void showHallOfFame(bool fade, int highlightRank, HiscoreList* highlightList)
     setModeLockFlags(setup.mode, hallOfFameRowDisabled);
     hallOfFameRow = SETUP_ROW_MODE;
 
-    drawHallOfFame(setup.mode, setup.arenaSize, setup.borders, setup.lives, setup.speed,
-                   highlightRank, highlightList);
+    drawHallOfFame(setup.mode, setup.arenaSize, setup.borders, setup.lives, setup.speed, highlightRank, highlightList);
     if (fade)
         fadeIn(screen, screenBitmap);
     else
@@ -199,27 +195,24 @@ void showHallOfFame(bool fade, int highlightRank, HiscoreList* highlightList)
     runKeyLoop([&](int k) {
         switch (k) {
         case KEY_ESC:
-        case KEY_ENTER:
-            return leaveWithSound();
+        case KEY_ENTER: return leaveWithSound();
         case KEY_UP:
         case KEY_DOWN:
             playSound(SFX_EAT, PAN_CENTRE);
-            hallOfFameRow = adjacentEnabledItem(hallOfFameRow, HALL_OF_FAME_ROWS - 1,
-                                                hallOfFameRowDisabled, k == KEY_DOWN);
+            hallOfFameRow =
+                adjacentEnabledItem(hallOfFameRow, HALL_OF_FAME_ROWS - 1, hallOfFameRowDisabled, k == KEY_DOWN);
             showBrowsed(setup, highlightRank, highlightList);
             return false;
         case KEY_LEFT:
         case KEY_RIGHT: {
             const bool right = k == KEY_RIGHT;
-            const StepOutcome outcome =
-                stepGameSetting(setup, hallOfFameRow, right, hallOfFameRowDisabled);
+            const StepOutcome outcome = stepGameSetting(setup, hallOfFameRow, right, hallOfFameRowDisabled);
             playStepSound(outcome, right);
             if (outcome == StepOutcome::Changed)
                 showBrowsed(setup, highlightRank, highlightList);
             return false;
         }
-        default:
-            return false;
+        default: return false;
         }
     });
 
@@ -252,13 +245,11 @@ void enterHiscore(HiscoreList* list, int rank)
     select_palette(menuFontPalette());
     textoutShadow(screenBitmap, large, "New", headX, h / 2 - 128, 2, 2, -1);
     select_palette(yellowPalette);
-    textoutShadow(screenBitmap, large, "Hiscore!", headX + text_length(large, "New "), h / 2 - 128,
-                  2, 2, -1);
+    textoutShadow(screenBitmap, large, "Hiscore!", headX + text_length(large, "New "), h / 2 - 128, 2, 2, -1);
 
     const FONT* f = menuFont(FONT_TEXT);
     select_palette(menuFontPalette());
-    textoutCentreShadow(screenBitmap, f, "Congratulations! You achieved greatness.", w / 2, h / 2 - 8,
-                        1, 1, -1);
+    textoutCentreShadow(screenBitmap, f, "Congratulations! You achieved greatness.", w / 2, h / 2 - 8, 1, 1, -1);
     textoutCentreShadow(screenBitmap, f, "Please enter your name:", w / 2, h / 2 + 8, 1, 1, -1);
 
     blit(screenBitmap, screen, 0, 0, 0, 0, w, h);
@@ -266,7 +257,7 @@ void enterHiscore(HiscoreList* list, int rank)
 
     char* name = list->entries[rank].name;
     snprintf(name, HISCORE_NAME_SIZE, "%s", lastEntryName);
-    const char* typed = inputText(name, LAST_NAME_CHARS, text_length(f, "MMMMMMMMMMMM"), w / 2,
-                                  h / 2 + 40, yellowPalette);
+    const char* typed =
+        inputText(name, LAST_NAME_CHARS, text_length(f, "MMMMMMMMMMMM"), w / 2, h / 2 + 40, yellowPalette);
     snprintf(lastEntryName, LAST_ENTRY_NAME_SIZE, "%s", typed);
 }

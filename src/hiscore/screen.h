@@ -7,7 +7,7 @@
 struct GameMode;
 struct HiscoreList;
 
-constexpr int HALL_OF_FAME_ROWS = 5;   // the five game settings
+constexpr int HALL_OF_FAME_ROWS = 5;  // the five game settings
 // The rank that marks a game which did not make the list.
 constexpr int RANK_NOT_LISTED = 20;
 
@@ -21,8 +21,8 @@ extern int hallOfFameRowDisabled[HALL_OF_FAME_ROWS];
 // nothing. Browsing never changes the game settings.
 void showHallOfFame(bool fadeIn, int highlightRank, HiscoreList* highlightList);
 // Composes the screen of one settings key in screenBitmap.
-void drawHallOfFame(const GameMode* mode, int arenaSize, bool borders, int lives, int speed,
-                    int highlightRank, HiscoreList* highlightList);
+void drawHallOfFame(const GameMode* mode, int arenaSize, bool borders, int lives, int speed, int highlightRank,
+                    HiscoreList* highlightList);
 // Enters the finished game at `rank` (0-19) of `list`, shows the "New
 // Hiscore!" box and reads the player's name into the new row.
 void enterHiscore(HiscoreList* list, int rank);

@@ -17,13 +17,12 @@ int commandLineBpp = 0;
 int gfxDriver = GFX_AUTODETECT_FULLSCREEN;
 bool windowed = false;
 
-const char* const commandLineHelpText =
-    "Command-line options:\n\n"
-    "-h, --help\n\tDisplay this message.\n"
-    "-b, --bpp <n>\n\tUse <n> bits per pixel (<n> must be 15, 16, 24, or 32).\n"
-    "-m, --merge <file1> [file2]\n\tMerge high-scores files.\n"
-    "-w, --windowed\n\tRun game in windowed mode.\n\n"
-    "See ReadMe.html for more information.\n";
+const char* const commandLineHelpText = "Command-line options:\n\n"
+                                        "-h, --help\n\tDisplay this message.\n"
+                                        "-b, --bpp <n>\n\tUse <n> bits per pixel (<n> must be 15, 16, 24, or 32).\n"
+                                        "-m, --merge <file1> [file2]\n\tMerge high-scores files.\n"
+                                        "-w, --windowed\n\tRun game in windowed mode.\n\n"
+                                        "See ReadMe.html for more information.\n";
 
 namespace {
 
@@ -60,7 +59,7 @@ bool isColourDepth(int n) { return n == 15 || n == 16 || n == 24 || n == 32; }
 // a datafile; the merge must only ever open the named file itself.
 bool isPlainFileName(const std::string& name) { return name.find('#') == std::string::npos; }
 
-} // namespace
+}  // namespace
 
 CommandLineRequest readCommandLine(int argc, const char* const* argv)
 {
@@ -106,24 +105,19 @@ std::string mergeErrorText(int code, const std::string& file1, const std::string
     const std::string& name = (code <= -4 && code >= -6) || code == MERGE_WRITE_FAILED_2 ? file2 : file1;
     switch (code) {
     case -1:
-    case -4:
-        return "Unable to open file " + name + "\nAre you sure it's a hiscores file?\n";
+    case -4: return "Unable to open file " + name + "\nAre you sure it's a hiscores file?\n";
     case -2:
-    case -5:
-        return name + " is not a hiscores file.\n";
+    case -5: return name + " is not a hiscores file.\n";
     case -3:
-    case -6:
-        return "The version number of " + name + " is incompatible with this release.\n";
+    case -6: return "The version number of " + name + " is incompatible with this release.\n";
     case MERGE_WRITE_FAILED_1:
-    case MERGE_WRITE_FAILED_2:
-        return "Unable to write file " + name + ".\nNeither file was changed.\n";
+    case MERGE_WRITE_FAILED_2: return "Unable to write file " + name + ".\nNeither file was changed.\n";
     case MERGE_ONLY_FILE1_WRITTEN:
         return "Unable to write file " + file2 + ".\n" + file1 + " now holds the merged hiscores-lists; " + file2 +
                " was not changed.\n";
     case MERGE_TOO_MANY_LISTS:
         return "The merged hiscores-lists are too many for one file.\nNeither file was changed.\n";
-    default:
-        return "Merging " + file1 + " and " + file2 + " failed.\n";
+    default: return "Merging " + file1 + " and " + file2 + " failed.\n";
     }
 }
 
@@ -143,7 +137,7 @@ void checkMergeFile(const std::string& name, bool mustExist)
         throw vemo::ExceptionBase(name + " is not a regular file.\n");
 }
 
-} // namespace
+}  // namespace
 
 bool parseCommandLine(int argc, char** argv)
 {
@@ -159,9 +153,7 @@ bool parseCommandLine(int argc, char** argv)
     }
 
     switch (request.action) {
-    case CommandLineRequest::Help:
-        vemo::messageBox(commandLineHelpText, vemo::MessageType::Info);
-        return false;
+    case CommandLineRequest::Help: vemo::messageBox(commandLineHelpText, vemo::MessageType::Info); return false;
     case CommandLineRequest::Merge: {
         checkMergeFile(request.file1, true);
         checkMergeFile(request.file2, request.file2Given);
@@ -173,8 +165,7 @@ bool parseCommandLine(int argc, char** argv)
         vemo::messageBox("Hiscores-lists successfully merged.\n", vemo::MessageType::Info);
         return false;
     }
-    case CommandLineRequest::Start:
-        break;
+    case CommandLineRequest::Start: break;
     }
     return true;
 }

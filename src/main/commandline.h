@@ -4,9 +4,9 @@
 #include <string>
 
 // Set by the command line, read by the graphics set-up.
-extern int commandLineBpp;   // -b/--bpp; 0 when not given
-extern int gfxDriver;        // GFX_AUTODETECT_FULLSCREEN, or GFX_AUTODETECT_WINDOWED with -w
-extern bool windowed;        // -w/--windowed
+extern int commandLineBpp;  // -b/--bpp; 0 when not given
+extern int gfxDriver;       // GFX_AUTODETECT_FULLSCREEN, or GFX_AUTODETECT_WINDOWED with -w
+extern bool windowed;       // -w/--windowed
 
 extern const char* const commandLineHelpText;
 
@@ -14,12 +14,12 @@ extern const char* const commandLineHelpText;
 struct CommandLineRequest {
     enum Action { Start, Help, Merge };
     Action action = Start;
-    int bpp = 0;               // the last -b, 0 when none
+    int bpp = 0;  // the last -b, 0 when none
     bool windowed = false;
-    std::string file1;         // Merge only
-    std::string file2;         // Merge only; "hiscores.dat" when not given
-    bool file2Given = false;   // the game's own file is not tested for existence
-    std::string error;         // not empty: the run fails with this message
+    std::string file1;        // Merge only
+    std::string file2;        // Merge only; "hiscores.dat" when not given
+    bool file2Given = false;  // the game's own file is not tested for existence
+    std::string error;        // not empty: the run fails with this message
 };
 
 // Reads the words 1..argc-1 from left to right; touches nothing.

@@ -27,9 +27,8 @@
 #include "platform/platform.h"
 #include "stats.h"
 
-vemo::ConfigFile configFile(vemo::fixFileName("tarnix.cfg"),
-                            "Morvane's Tarnix Configuration File.\n"
-                            "Don't edit unless you know what you're doing!");
+vemo::ConfigFile configFile(vemo::fixFileName("tarnix.cfg"), "Morvane's Tarnix Configuration File.\n"
+                                                             "Don't edit unless you know what you're doing!");
 
 const char* const tarnixVersion = "1.1.0";
 
@@ -44,8 +43,10 @@ bool allegroInitialised = false;
 // The library's own start, and where no display can be opened (a plain
 // terminal) its start without one: help and merge then still work, and a
 // normal start ends at the keyboard or graphics set-up with their own texts.
-int installAllegroOrHeadless() {
-    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0) return 0;
+int installAllegroOrHeadless()
+{
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0)
+        return 0;
     // A display that was named and did not open is told apart from none at
     // all, so that a server that went away or refused us is seen at once.
     const std::string display = vemo::platform::environmentValue("DISPLAY").value_or("");
@@ -56,7 +57,8 @@ int installAllegroOrHeadless() {
     return install_allegro(SYSTEM_NONE, &errno, atexit);
 }
 
-void startAllegro() {
+void startAllegro()
+{
     vemo::logInfo("Initialising Allegro.");
     set_uformat(U_ASCII);
     VEMO_ASSERT_AS(!installAllegroOrHeadless(), "!allegro_init()", "src/main:128", "Initialising Allegro.");
@@ -66,7 +68,8 @@ void startAllegro() {
     set_window_title(vemo::Application::instance().getTitle().c_str());
 }
 
-void logBanner() {
+void logBanner()
+{
     vemo::logInfo(std::string("Tarnix version: ") + tarnixVersion);
     vemo::logInfo("libvemo version: " + vemo::version);
     vemo::logInfo("Operating system: " + vemo::OsInfo().getDescription());
@@ -74,7 +77,8 @@ void logBanner() {
     vemo::logInfo(std::string("Allegro version: ") + allegro_id);
 }
 
-void shutDown() {
+void shutDown()
+{
     vemo::logInfo("Preparing to exit program.");
     saveHiscores("hiscores.dat");
     writeSettings();
@@ -90,16 +94,20 @@ void shutDown() {
 
 // One failed run: back to text mode so the box is seen, the log line where
 // there is a log, then the box.
-int fail(const std::string& text, bool logIt) {
-    if (allegroInitialised) set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
-    if (logIt) vemo::logFatal(text);
+int fail(const std::string& text, bool logIt)
+{
+    if (allegroInitialised)
+        set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
+    if (logIt)
+        vemo::logFatal(text);
     vemo::messageBox(text, vemo::MessageType::Error);
     return 1;
 }
 
 }  // namespace
 
-void initSubsystems() {
+void initSubsystems()
+{
     vemo::logInfo("Initialising keyboard.");
     VEMO_ASSERT_AT(!install_keyboard(), "src/main:312", "Initialising keyboard.");
     set_keyboard_rate(0, 0);
@@ -130,7 +138,8 @@ void initSubsystems() {
 #pragma GCC diagnostic pop
 }
 
-int runTarnix(int argc, char** argv) {
+int runTarnix(int argc, char** argv)
+{
     try {
         vemo::Application& application = vemo::Application::instance();
         application.setName("Morvane's Tarnix");
@@ -141,7 +150,8 @@ int runTarnix(int argc, char** argv) {
                         true);
         startAllegro();
         loadSettings();
-        if (!parseCommandLine(argc, argv)) return 0;
+        if (!parseCommandLine(argc, argv))
+            return 0;
         initSubsystems();
         initGame();
         initHiscores();

@@ -33,39 +33,41 @@ namespace {
 // it can never wait on the main thread while that waits on the window thread.
 std::mutex screenBitmapMutex;
 
-void loadGraphicsData() {
+void loadGraphicsData()
+{
     vemo::logInfo("Loading graphics data.");
-    spritesdat = loadProtectedDatafile('a', "spritesdat", "data/sprites.dat", "src/main:638",
-                                       "Loading sprites.dat.");
-    sprites2dat = loadProtectedDatafile('b', "sprites2dat", "data/sprites2.dat", "src/main:641",
-                                        "Loading sprites2.dat.");
-    texturesdat = loadProtectedDatafile('t', "texturesdat", "data/textures.dat", "src/main:644",
-                                        "Loading textures.dat.");
+    spritesdat = loadProtectedDatafile('a', "spritesdat", "data/sprites.dat", "src/main:638", "Loading sprites.dat.");
+    sprites2dat =
+        loadProtectedDatafile('b', "sprites2dat", "data/sprites2.dat", "src/main:641", "Loading sprites2.dat.");
+    texturesdat =
+        loadProtectedDatafile('t', "texturesdat", "data/textures.dat", "src/main:644", "Loading textures.dat.");
     vemo::logInfo("Loading fonts.");
     fontdat = loadProtectedDatafile('f', "fontdat", "data/fonts.dat", "src/main:653", "Loading fonts.dat.");
 }
 
-std::runtime_error modeError(const std::string& text) {
+std::runtime_error modeError(const std::string& text)
+{
     return std::runtime_error(text + " Allegro error: " + allegro_error);
 }
 
 }  // namespace
 
-DATAFILE* loadProtectedDatafile(char passwordSelector, const char* variable, const char* name,
-                                const char* place, const char* explanation) {
+DATAFILE* loadProtectedDatafile(char passwordSelector, const char* variable, const char* name, const char* place,
+                                const char* explanation)
+{
     DATAFILE* data;
     {
         // Cleared again before the assertion can throw, and on every path.
         PackfilePassword password(passwordSelector);
         data = protectedload::loadCheckedDatafile(vemo::fixFileName(name).c_str());
     }
-    VEMO_ASSERT_AS(data,
-                   "(" + std::string(variable) + " = load_datafile(fixFileName(\"" + name + "\")))",
-                   place, explanation);
+    VEMO_ASSERT_AS(data, "(" + std::string(variable) + " = load_datafile(fixFileName(\"" + name + "\")))", place,
+                   explanation);
     return data;
 }
 
-void depthFallbackOrder(int first, int order[4]) {
+void depthFallbackOrder(int first, int order[4])
+{
     static const int table[][5] = {
         {16, 16, 15, 32, 24},
         {15, 15, 16, 32, 24},
@@ -74,49 +76,53 @@ void depthFallbackOrder(int first, int order[4]) {
     };
     for (const auto& row : table) {
         if (row[0] == first) {
-            for (int i = 0; i < 4; ++i) order[i] = row[i + 1];
+            for (int i = 0; i < 4; ++i)
+                order[i] = row[i + 1];
             return;
         }
     }
-    for (int i = 0; i < 4; ++i) order[i] = first;
+    for (int i = 0; i < 4; ++i)
+        order[i] = first;
 }
 
-bool setScreenMode(int previousDepth) {
+bool setScreenMode(int previousDepth)
+{
     if (commandLineBpp != 0) {
         setColorDepth(commandLineBpp);
         if (setGfxMode(gfxDriver, RES_W, RES_H, 0, 0) != 0) {
-            throw modeError("Failed to start game using " + std::to_string(commandLineBpp) +
-                            " bpp colour depth.");
+            throw modeError("Failed to start game using " + std::to_string(commandLineBpp) + " bpp colour depth.");
         }
         settings.bpp = commandLineBpp;
         return true;
     }
 
     if (previousDepth == -1) {
-        if (windowed && desktopColorDepth() > 14) settings.bpp = desktopColorDepth();
+        if (windowed && desktopColorDepth() > 14)
+            settings.bpp = desktopColorDepth();
         int order[4];
         depthFallbackOrder(settings.bpp, order);
         for (int depth : order) {
             settings.bpp = depth;
             setColorDepth(depth);
-            if (setGfxMode(gfxDriver, RES_W, RES_H, 0, 0) == 0) return true;
+            if (setGfxMode(gfxDriver, RES_W, RES_H, 0, 0) == 0)
+                return true;
         }
         throw modeError("Failed to set graphics mode.");
     }
 
     setColorDepth(settings.bpp);
-    if (setGfxMode(gfxDriver, RES_W, RES_H, 0, 0) == 0) return true;
+    if (setGfxMode(gfxDriver, RES_W, RES_H, 0, 0) == 0)
+        return true;
     setColorDepth(previousDepth);
-    VEMO_ASSERT_AS(!setGfxMode(gfxDriver, RES_W, RES_H, 0, 0),
-                   "!set_gfx_mode(gfxDriver, RES_W, RES_H, 0, 0)", "src/main:616",
-                   "Arrgh! This really shouldn't happen. :(");
+    VEMO_ASSERT_AS(!setGfxMode(gfxDriver, RES_W, RES_H, 0, 0), "!set_gfx_mode(gfxDriver, RES_W, RES_H, 0, 0)",
+                   "src/main:616", "Arrgh! This really shouldn't happen. :(");
     settings.bpp = previousDepth;
     return false;
 }
 
-void fillTextPalettes() {
-    for (PALETTE* p : {&yellowPalette, &darkYellowPalette, &greyPalette, &redPalette,
-                       &messagePalette, &cyanPalette}) {
+void fillTextPalettes()
+{
+    for (PALETTE* p : {&yellowPalette, &darkYellowPalette, &greyPalette, &redPalette, &messagePalette, &cyanPalette}) {
         (*p)[0].r = (*p)[0].g = (*p)[0].b = 0;
     }
     for (int i = 1; i < 255; ++i) {
@@ -142,7 +148,8 @@ void fillTextPalettes() {
     }
 }
 
-bool initGraphics(int previousDepth) {
+bool initGraphics(int previousDepth)
+{
     vemo::logInfo("Initialising graphics.");
     const bool result = setScreenMode(previousDepth);
     vemo::logInfo(std::string("Graphics driver: ") + (gfx_driver ? gfx_driver->name : ""));
@@ -155,7 +162,8 @@ bool initGraphics(int previousDepth) {
     VEMO_ASSERT(screenBitmap, "Creating the screen bitmap.");
     clear_bitmap(screenBitmap);
 
-    if (set_display_switch_mode(SWITCH_PAUSE) == -1) set_display_switch_mode(SWITCH_AMNESIA);
+    if (set_display_switch_mode(SWITCH_PAUSE) == -1)
+        set_display_switch_mode(SWITCH_AMNESIA);
     set_display_switch_callback(SWITCH_IN, switchInCallback);
 
     loadGraphicsData();
@@ -163,7 +171,8 @@ bool initGraphics(int previousDepth) {
     return result;
 }
 
-bool reinitGraphics(int previousDepth) {
+bool reinitGraphics(int previousDepth)
+{
     destroyGameGraphics();
     vemo::logInfo("Cleanup graphics.");
     destroyScreenBitmap();
@@ -173,13 +182,16 @@ bool reinitGraphics(int previousDepth) {
     return result;
 }
 
-void destroyScreenBitmap() {
+void destroyScreenBitmap()
+{
     std::lock_guard<std::mutex> lock(screenBitmapMutex);
-    if (screenBitmap) destroy_bitmap(screenBitmap);
+    if (screenBitmap)
+        destroy_bitmap(screenBitmap);
     screenBitmap = nullptr;
 }
 
-void unloadGraphicsData() {
+void unloadGraphicsData()
+{
     unload_datafile(spritesdat);
     unload_datafile(sprites2dat);
     unload_datafile(texturesdat);
@@ -187,10 +199,12 @@ void unloadGraphicsData() {
     spritesdat = sprites2dat = texturesdat = fontdat = nullptr;
 }
 
-void switchInCallback() {
+void switchInCallback()
+{
     vemo::logInfo("Switch-in detected. Restoring screen bitmap.");
     std::unique_lock<std::mutex> lock(screenBitmapMutex, std::try_to_lock);
-    if (!lock.owns_lock() || !screenBitmap || !screen) return;
+    if (!lock.owns_lock() || !screenBitmap || !screen)
+        return;
     acquire_screen();
     blit(screenBitmap, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
     release_screen();

@@ -53,5 +53,5 @@ int desktopColorDepth();
 // file that is missing or not sound ends the program with the assertion the
 // players' log readers know:
 // "(" variable " = load_datafile(fixFileName(\"" name "\"))) (" place "). " explanation.
-DATAFILE* loadProtectedDatafile(char passwordSelector, const char* variable, const char* name,
-                                const char* place, const char* explanation);
+DATAFILE* loadProtectedDatafile(char passwordSelector, const char* variable, const char* name, const char* place,
+                                const char* explanation);

@@ -22,10 +22,12 @@ int word(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
 }  // namespace
 
-bool loadOldSettings() {
+bool loadOldSettings()
+{
     const std::string name = vemo::fixFileName("config.dat");
     PACKFILE* f = pack_fopen(name.c_str(), "rp");
-    if (!f) return false;
+    if (!f)
+        return false;
 
     // The record has no length of its own: read it whole first, so that a
     // file cut short changes nothing instead of filling settings with
@@ -36,13 +38,17 @@ bool loadOldSettings() {
     return takeOldSettings(record, got < 0 ? 0 : std::size_t(got));
 }
 
-bool takeOldSettings(const unsigned char* record, std::size_t got) {
-    if (got < 1) return false;
+bool takeOldSettings(const unsigned char* record, std::size_t got)
+{
+    if (got < 1)
+        return false;
 
     const int version = record[0];
-    if (version < OLDEST_READ_VERSION) return false;
+    if (version < OLDEST_READ_VERSION)
+        return false;
     const bool withSteering = version >= STEERING_VERSION;
-    if (got < std::size_t(withSteering ? RECORD_SIZE_13 : RECORD_SIZE_12)) return false;
+    if (got < std::size_t(withSteering ? RECORD_SIZE_13 : RECORD_SIZE_12))
+        return false;
 
     settings.sfxVolume = word(record + 1);
     settings.midiVolume = word(record + 3);
@@ -58,11 +64,13 @@ bool takeOldSettings(const unsigned char* record, std::size_t got) {
     const int device = word(record + 14);
     settings.device = (joystickInstalled && device <= num_joysticks) ? device : 0;
 
-    for (int row = 0; row < CONTROL_KEY_COUNT; ++row) controlKey(row) = word(record + 16 + 2 * row);
+    for (int row = 0; row < CONTROL_KEY_COUNT; ++row)
+        controlKey(row) = word(record + 16 + 2 * row);
 
     std::memcpy(lastEntryName, record + NAME_OFFSET, NAME_BYTES);
     lastEntryName[LAST_ENTRY_NAME_SIZE - 1] = '\0';
 
-    if (withSteering) settings.steering = record[RECORD_SIZE_12] != 0;
+    if (withSteering)
+        settings.steering = record[RECORD_SIZE_12] != 0;
     return true;
 }

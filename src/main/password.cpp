@@ -3,7 +3,7 @@
 // The texts come from the build settings as rows of character codes, so no
 // password sits in the sources or as a plain string in the program; they exist
 // only in this buffer, for the moment between building and handing over.
-#if !defined(TARNIX_PASSWORD_S) || !defined(TARNIX_PASSWORD_A) || !defined(TARNIX_PASSWORD_B) || \
+#if !defined(TARNIX_PASSWORD_S) || !defined(TARNIX_PASSWORD_A) || !defined(TARNIX_PASSWORD_B) ||                       \
     !defined(TARNIX_PASSWORD_T) || !defined(TARNIX_PASSWORD_F) || !defined(TARNIX_PASSWORD_H)
 #error "The password build settings are missing (cmake/Passwords.cmake)."
 #endif
@@ -16,7 +16,7 @@ char passwordBuffer[32];
 // readable table: the program holds each code only mixed with a mask.
 constexpr unsigned char MIX = 0xA5;
 volatile unsigned char passwordMask = MIX;
-}
+}  // namespace
 
 char* getDataPassword(char selector)
 {
@@ -30,8 +30,7 @@ char* getDataPassword(char selector)
     case 't': TARNIX_PASSWORD_T break;
     case 'f': TARNIX_PASSWORD_F break;
     case 'h': TARNIX_PASSWORD_H break;
-    default:
-        return passwordBuffer;
+    default: return passwordBuffer;
     }
 #undef TARNIX_PW_CHAR
     passwordBuffer[n] = '\0';

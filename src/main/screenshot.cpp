@@ -9,13 +9,15 @@
 
 int screenshotCount = 0;
 
-std::string screenshotName(int n) {
+std::string screenshotName(int n)
+{
     char name[32];
     std::snprintf(name, sizeof name, "Tarnix%03d.tga", n);
     return name;
 }
 
-std::string nextScreenshotFile() {
+std::string nextScreenshotFile()
+{
     std::string path;
     do {
         ++screenshotCount;
@@ -24,14 +26,16 @@ std::string nextScreenshotFile() {
     return path;
 }
 
-void writeScreenshot(BITMAP* picture) {
+void writeScreenshot(BITMAP* picture)
+{
     const std::string path = nextScreenshotFile();
     if (save_tga(path.c_str(), picture, nullptr) != 0) {
         vemo::logWarning("Unable to write screenshot " + path + ".");
     }
 }
 
-void takeScreenshot() {
+void takeScreenshot()
+{
     BITMAP* visible = create_sub_bitmap(screen, 0, 0, SCREEN_W, SCREEN_H);
     writeScreenshot(visible);
     destroy_bitmap(visible);

@@ -18,18 +18,16 @@ Settings settings;
 char lastEntryName[LAST_ENTRY_NAME_SIZE];
 
 const int defaultKeys[CONTROL_KEY_COUNT] = {
-    KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LCONTROL, KEY_SPACE,
-    KEY_LSHIFT, KEY_A, KEY_D, KEY_X, KEY_ENTER,
+    KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LCONTROL, KEY_SPACE, KEY_LSHIFT, KEY_A, KEY_D, KEY_X, KEY_ENTER,
 };
 
 namespace {
 
 // The key fields in the order of defaultKeys and of the controls menu's rows.
-int Settings::* const keyFields[CONTROL_KEY_COUNT] = {
-    &Settings::keyLeft, &Settings::keyRight, &Settings::keyUp, &Settings::keyDown,
-    &Settings::keyReverse, &Settings::keyDetonateBlue, &Settings::keyDetonateGrey,
-    &Settings::keyBuyAntidote, &Settings::keyBuyDietPill, &Settings::keyBuyMultiplier,
-    &Settings::keyBuyLife,
+int Settings::*const keyFields[CONTROL_KEY_COUNT] = {
+    &Settings::keyLeft,        &Settings::keyRight,         &Settings::keyUp,           &Settings::keyDown,
+    &Settings::keyReverse,     &Settings::keyDetonateBlue,  &Settings::keyDetonateGrey, &Settings::keyBuyAntidote,
+    &Settings::keyBuyDietPill, &Settings::keyBuyMultiplier, &Settings::keyBuyLife,
 };
 
 // What a value may be; every one of these ends up indexing something.
@@ -38,8 +36,8 @@ enum class Range { Bool, Texture, Depth, Volume, Preload, Device, Key, Screensho
 struct Entry {
     const char* section;
     const char* key;
-    int Settings::* number;   // set for numeric fields
-    bool Settings::* flag;    // set for bool fields
+    int Settings::*number;  // set for numeric fields
+    bool Settings::*flag;   // set for bool fields
     int defaultValue;
     Range range;
 };
@@ -78,7 +76,8 @@ const Entry schema[] = {
 // Index in `schema` before which the name entry is registered.
 constexpr int NAME_POSITION = 21;
 
-bool inRange(Range range, int value) {
+bool inRange(Range range, int value)
+{
     switch (range) {
     case Range::Bool: return true;
     case Range::Texture: return value >= -1 && value <= 4;
@@ -93,24 +92,27 @@ bool inRange(Range range, int value) {
     return false;
 }
 
-void copyName(const std::string& name) {
+void copyName(const std::string& name)
+{
     std::strncpy(lastEntryName, name.c_str(), LAST_ENTRY_NAME_SIZE - 1);
     lastEntryName[LAST_ENTRY_NAME_SIZE - 1] = '\0';
 }
 
 template <typename F>
-void forEachEntry(F f) {
+void forEachEntry(F f)
+{
     const int n = sizeof schema / sizeof schema[0];
     for (int i = 0; i < n; ++i) {
-        if (i == NAME_POSITION) f(nullptr);
+        if (i == NAME_POSITION)
+            f(nullptr);
         f(&schema[i]);
     }
 }
 
-void useDefaultFor(const Entry& e, const char* source) {
-    vemo::logWarning("Setting " + std::string(e.section) + "/" + e.key + " = " +
-                     std::to_string(settings.*e.number) + " in " + source + " is out of range. Using " +
-                     std::to_string(e.defaultValue) + ".");
+void useDefaultFor(const Entry& e, const char* source)
+{
+    vemo::logWarning("Setting " + std::string(e.section) + "/" + e.key + " = " + std::to_string(settings.*e.number) +
+                     " in " + source + " is out of range. Using " + std::to_string(e.defaultValue) + ".");
     settings.*e.number = e.defaultValue;
 }
 
@@ -120,26 +122,34 @@ bool isValidKeyCode(int code) { return code >= 1 && code < KEY_MAX; }
 
 int& controlKey(int row) { return settings.*keyFields[row]; }
 
-void useDefaultKeys() {
-    for (int row = 0; row < CONTROL_KEY_COUNT; ++row) controlKey(row) = defaultKeys[row];
+void useDefaultKeys()
+{
+    for (int row = 0; row < CONTROL_KEY_COUNT; ++row)
+        controlKey(row) = defaultKeys[row];
 }
 
-void checkSettingRanges(const char* source) {
+void checkSettingRanges(const char* source)
+{
     for (const Entry& e : schema) {
-        if (!e.number || inRange(e.range, settings.*e.number)) continue;
+        if (!e.number || inRange(e.range, settings.*e.number))
+            continue;
         useDefaultFor(e, source);
     }
     lastEntryName[LAST_ENTRY_NAME_SIZE - 1] = '\0';
 }
 
-void checkDeviceSetting() {
+void checkDeviceSetting()
+{
     const int found = joystickInstalled ? num_joysticks : 0;
-    if (settings.device >= 0 && settings.device <= found) return;
+    if (settings.device >= 0 && settings.device <= found)
+        return;
     for (const Entry& e : schema)
-        if (e.range == Range::Device) useDefaultFor(e, "tarnix.cfg");
+        if (e.range == Range::Device)
+            useDefaultFor(e, "tarnix.cfg");
 }
 
-void readSettings() {
+void readSettings()
+{
     forEachEntry([](const Entry* e) {
         if (!e) {
             copyName(configFile.getString(NAME_SECTION, NAME_KEY));
@@ -152,7 +162,8 @@ void readSettings() {
     checkSettingRanges("tarnix.cfg");
 }
 
-void writeSettings() {
+void writeSettings()
+{
     forEachEntry([](const Entry* e) {
         if (!e) {
             configFile.setString(NAME_SECTION, NAME_KEY, lastEntryName);
@@ -166,7 +177,8 @@ void writeSettings() {
 
 namespace {
 
-void deleteOldFile(const std::string& path, const char* done) {
+void deleteOldFile(const std::string& path, const char* done)
+{
     if (std::remove(path.c_str()) == 0)
         vemo::logInfo(done);
     else
@@ -175,7 +187,8 @@ void deleteOldFile(const std::string& path, const char* done) {
 
 }  // namespace
 
-void loadSettings() {
+void loadSettings()
+{
     forEachEntry([](const Entry* e) {
         if (!e) {
             configFile.addEntry(NAME_SECTION, NAME_KEY, std::string(), "");

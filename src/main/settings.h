@@ -17,8 +17,8 @@ struct Settings {
     bool vsync;
     bool reverseStereo;
     bool saveHighscores;
-    bool steering;          // false absolute, true relative
-    int device;             // 0 keyboard, n joystick n
+    bool steering;  // false absolute, true relative
+    int device;     // 0 keyboard, n joystick n
     int keyLeft;
     int keyRight;
     int keyUp;

@@ -18,7 +18,8 @@ DATAFILE* sfxdat = nullptr;
 
 namespace {
 
-void loadSoundEffects() {
+void loadSoundEffects()
+{
     sfxdat = loadProtectedDatafile('s', "sfxdat", "data/sfx.dat", "src/main:770", "Loading sfx.dat.");
 }
 
@@ -29,41 +30,51 @@ void loadSoundEffects() {
 // allegro.cfg still wins: autodetection reads it. A patch set that is no
 // regular file is no patch set: the library would open it in its search, or
 // when the first game starts, and wait on a FIFO for ever.
-int midiCardWanted() {
+int midiCardWanted()
+{
     const int named = get_config_id("sound", "midi_card", MIDI_AUTODETECT);
-    if (named != MIDI_AUTODETECT && named != MIDI_DIGMID) return MIDI_AUTODETECT;
+    if (named != MIDI_AUTODETECT && named != MIDI_DIGMID)
+        return MIDI_AUTODETECT;
     const PackfileObstacle unusable = searchPatchSet().unusable;
     if (unusable) {
         vemo::logWarning(describe(unusable) + ". Using no patch set.");
         return MIDI_NONE;
     }
-    if (named != MIDI_AUTODETECT) return MIDI_AUTODETECT;
+    if (named != MIDI_AUTODETECT)
+        return MIDI_AUTODETECT;
     const char* patches = get_config_string("sound", "patches", nullptr);
-    if ((patches && *patches) || exists(vemo::fixFileName("patches.dat").c_str())) return MIDI_DIGMID;
+    if ((patches && *patches) || exists(vemo::fixFileName("patches.dat").c_str()))
+        return MIDI_DIGMID;
     return MIDI_AUTODETECT;
 }
 
 // The library does not always give a reason; then there is nothing to say.
-void warnAllegroError() {
-    if (*allegro_error) vemo::logWarning(std::string("Allegro error: ") + allegro_error);
+void warnAllegroError()
+{
+    if (*allegro_error)
+        vemo::logWarning(std::string("Allegro error: ") + allegro_error);
 }
 
 }  // namespace
 
-const char* soundConfigText(bool reverseStereo) {
+const char* soundConfigText(bool reverseStereo)
+{
     return reverseStereo ? "[sound]\nflip_pan = 1" : "[sound]\nflip_pan = 0";
 }
 
-SAMPLE* soundSample(int sample) {
-    if (!sfxdat || sample < 0) return nullptr;
+SAMPLE* soundSample(int sample)
+{
+    if (!sfxdat || sample < 0)
+        return nullptr;
     for (int i = 0; sfxdat[i].type != DAT_END; ++i) {
-        if (i == sample) return sfxdat[i].type == DAT_SAMPLE ? static_cast<SAMPLE*>(sfxdat[i].dat)
-                                                             : nullptr;
+        if (i == sample)
+            return sfxdat[i].type == DAT_SAMPLE ? static_cast<SAMPLE*>(sfxdat[i].dat) : nullptr;
     }
     return nullptr;
 }
 
-void initSound() {
+void initSound()
+{
     vemo::logInfo("Initialising sound.");
     const char* config = soundConfigText(settings.reverseStereo);
     vemo::logInfo(std::string("Reverse stereo signal: ") + (settings.reverseStereo ? "1" : "0"));
@@ -86,7 +97,8 @@ void initSound() {
         // With no MIDI device that works the library settles for its silent
         // driver and still reports success: that is no music to the player.
         midiInstalled = midi_driver && midi_driver->id != MIDI_NONE;
-        if (!midiInstalled) warnAllegroError();
+        if (!midiInstalled)
+            warnAllegroError();
     } else {
         warnAllegroError();
         if (std::strstr(allegro_error, "MIDI")) {
@@ -119,11 +131,12 @@ void initSound() {
     }
 
     vemo::logInfo("Setting sound volumes. (SFX " + std::to_string(settings.sfxVolume) + ", MIDI " +
-         std::to_string(settings.midiVolume) + ".)");
+                  std::to_string(settings.midiVolume) + ".)");
     set_volume(settings.sfxVolume, settings.midiVolume);
 }
 
-void cleanupSound() {
+void cleanupSound()
+{
     vemo::logInfo("Cleanup sound.");
     if (sfxdat) {
         unload_datafile(sfxdat);

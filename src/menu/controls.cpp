@@ -22,15 +22,12 @@ using KeyNameTable = std::array<const char*, KEY_MAX>;
 constexpr KeyNameTable buildKeyNames()
 {
     KeyNameTable t{};
-    constexpr const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
-                                       "J", "K", "L", "M", "N", "O", "P", "Q", "R",
-                                       "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    constexpr const char* letters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                       "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
     constexpr const char* digits[] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    constexpr const char* padDigits[] = {"0 (Pad)", "1 (Pad)", "2 (Pad)", "3 (Pad)",
-                                         "4 (Pad)", "5 (Pad)", "6 (Pad)", "7 (Pad)",
-                                         "8 (Pad)", "9 (Pad)"};
-    constexpr const char* functionKeys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
-                                            "F7", "F8", "F9", "F10", "F11", "F12"};
+    constexpr const char* padDigits[] = {"0 (Pad)", "1 (Pad)", "2 (Pad)", "3 (Pad)", "4 (Pad)",
+                                         "5 (Pad)", "6 (Pad)", "7 (Pad)", "8 (Pad)", "9 (Pad)"};
+    constexpr const char* functionKeys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
     constexpr const char* unknownKeys[] = {"Unknown 1", "Unknown 2", "Unknown 3", "Unknown 4",
                                            "Unknown 5", "Unknown 6", "Unknown 7", "Unknown 8"};
     for (auto& name : t)
@@ -109,19 +106,15 @@ constexpr KeyNameTable buildKeyNames()
 }
 
 const char* const rowLabels[CONTROL_KEY_COUNT] = {
-    "Move/Turn Left:",     "Move/Turn Right:",    "Move Up:",      "Move Down:",
-    "Reverse:",            "Blow Up Blue Walls:", "Blow Up Grey Walls:", "Buy Antidote:",
-    "Buy Diet Pill:",      "Buy Multiplier:",     "Buy Life:"};
+    "Move/Turn Left:",     "Move/Turn Right:", "Move Up:",       "Move Down:",      "Reverse:", "Blow Up Blue Walls:",
+    "Blow Up Grey Walls:", "Buy Antidote:",    "Buy Diet Pill:", "Buy Multiplier:", "Buy Life:"};
 
 constexpr int FIRST_ROW_Y = -86;
 constexpr int ROW_SPACING = 16;
 constexpr int ROW_HEIGHT = 16;
-constexpr int ACTION_Y[] = {106, 130, 154};   // Set All Keys, Use Defaults, Return
+constexpr int ACTION_Y[] = {106, 130, 154};  // Set All Keys, Use Defaults, Return
 
-int keyRowY(int row)
-{
-    return screenBitmap->h / 2 + FIRST_ROW_Y + ROW_SPACING * row;
-}
+int keyRowY(int row) { return screenBitmap->h / 2 + FIRST_ROW_Y + ROW_SPACING * row; }
 
 // The first key held down, lowest scancode first; 0 when none is.
 int firstKeyDown()
@@ -148,19 +141,13 @@ void bindKey(int row)
     drawMenuScreen(MenuId::Controls, false);
 }
 
-} // namespace
+}  // namespace
 
 const KeyNameTable keyNames = buildKeyNames();
 
-const char* keyName(int code)
-{
-    return isValidKeyCode(code) ? keyNames[code] : keyNames[0];
-}
+const char* keyName(int code) { return isValidKeyCode(code) ? keyNames[code] : keyNames[0]; }
 
-bool isReservedKey(int code)
-{
-    return code == KEY_ESC || code == KEY_P || code == KEY_F11;
-}
+bool isReservedKey(int code) { return code == KEY_ESC || code == KEY_P || code == KEY_F11; }
 
 int readControlKey()
 {
@@ -184,7 +171,7 @@ void controlsMenu()
     drawMenuScreen(MenuId::Controls, false);
     runMenuKeyLoop(MenuId::Controls, [](int k) {
         if (k != KEY_ENTER)
-            return false;   // Left and Right have nothing to step here
+            return false;  // Left and Right have nothing to step here
         playSound(SFX_SELECT, PAN_CENTRE);
         // Wait for Enter to go up, so that Enter itself can be bound.
         while (key[KEY_ENTER])
@@ -198,7 +185,7 @@ void controlsMenu()
             useDefaultKeys();
             drawMenuScreen(MenuId::Controls, false);
         } else {
-            return true;   // "Return to Options Menu"; Enter's sound has played
+            return true;  // "Return to Options Menu"; Enter's sound has played
         }
         return false;
     });
@@ -214,6 +201,5 @@ void drawControlsMenuItems()
     }
     const char* const actions[] = {"Set All Keys", "Use Defaults", "Return to Options Menu"};
     for (int i = 0; i < 3; ++i)
-        drawMenuRow(actions[i], nullptr, middle + ACTION_Y[i], menuItem == CONTROLS_ITEM_SET_ALL + i,
-                    false);
+        drawMenuRow(actions[i], nullptr, middle + ACTION_Y[i], menuItem == CONTROLS_ITEM_SET_ALL + i, false);
 }

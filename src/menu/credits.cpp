@@ -44,7 +44,7 @@ const CreditLine creditLines[] = {
     {424, "Thank you for playing!", FONT_LARGE, Colour::Fonts, 2},
 };
 
-} // namespace
+}  // namespace
 
 void drawCredits()
 {
@@ -52,8 +52,7 @@ void drawCredits()
     blit(bmp_bg, screenBitmap, 0, 0, 0, 0, w, screenBitmap->h);
     for (const CreditLine& line : creditLines) {
         select_palette(line.colour == Colour::Yellow ? yellowPalette : menuFontPalette());
-        textoutCentreShadow(screenBitmap, menuFont(line.font), line.text, w / 2, line.y,
-                            line.shadow, line.shadow, -1);
+        textoutCentreShadow(screenBitmap, menuFont(line.font), line.text, w / 2, line.y, line.shadow, line.shadow, -1);
     }
 }
 

@@ -14,12 +14,9 @@ constexpr int MANY_LIVES = 3;
 const char* const arenaSizeNames[] = {"Large", "Medium", "Small", "Tiny", "Microscopic"};
 const char* const gameSpeedNames[] = {"Easy", "Normal", "Fast", "Too Fast"};
 
-} // namespace
+}  // namespace
 
-GameSetup currentGameSetup()
-{
-    return GameSetup{gameMode, arenaSize, borders, lives, gameSpeed};
-}
+GameSetup currentGameSetup() { return GameSetup{gameMode, arenaSize, borders, lives, gameSpeed}; }
 
 void storeGameSetup(const GameSetup& setup)
 {
@@ -90,8 +87,7 @@ StepOutcome stepGameSetting(GameSetup& setup, int row, bool right, int* rowDisab
             return StepOutcome::Refused;
         setup.speed += right ? 1 : -1;
         return StepOutcome::Changed;
-    default:
-        return StepOutcome::Ignored;
+    default: return StepOutcome::Ignored;
     }
 }
 

@@ -10,10 +10,10 @@ struct GameMode;
 
 struct GameSetup {
     GameMode* mode;
-    int arenaSize;   // 0 "Large" .. 4 "Microscopic"
+    int arenaSize;  // 0 "Large" .. 4 "Microscopic"
     bool borders;
-    int lives;       // 1 or 3
-    int speed;       // 1 "Easy" .. 4 "Too Fast"
+    int lives;  // 1 or 3
+    int speed;  // 1 "Easy" .. 4 "Too Fast"
 };
 
 // The rows of the five settings, in menu order.

@@ -25,8 +25,7 @@ constexpr int ROW_Y[] = {-86, -54, -38, -22, -6, 10, 42, 66, 114, 138};
 bool chooseMainMenuItem()
 {
     switch (menuItem) {
-    case MAIN_ITEM_EXIT:
-        return true;
+    case MAIN_ITEM_EXIT: return true;
     case MAIN_ITEM_PLAY:
         playSound(SFX_SELECT, PAN_CENTRE);
         fadeOut(screen, screenBitmap);
@@ -60,15 +59,14 @@ bool chooseMainMenuItem()
     }
 }
 
-} // namespace
+}  // namespace
 
 StepOutcome changeMainMenuSetting(int item, bool right)
 {
     if (item < MAIN_ITEM_MODE || item > MAIN_ITEM_SPEED)
         return StepOutcome::Ignored;
     GameSetup setup = currentGameSetup();
-    StepOutcome outcome =
-        stepGameSetting(setup, item - MAIN_ITEM_MODE, right, menuItemDisabled + MAIN_ITEM_MODE);
+    StepOutcome outcome = stepGameSetting(setup, item - MAIN_ITEM_MODE, right, menuItemDisabled + MAIN_ITEM_MODE);
     storeGameSetup(setup);
     playStepSound(outcome, right);
     return outcome;

@@ -5,7 +5,7 @@
 #include "menu/menu.h"
 
 constexpr int MAIN_ITEM_PLAY = 0;
-constexpr int MAIN_ITEM_MODE = 1;       // items 1-5 are the rows of the game setup
+constexpr int MAIN_ITEM_MODE = 1;  // items 1-5 are the rows of the game setup
 constexpr int MAIN_ITEM_SPEED = 5;
 constexpr int MAIN_ITEM_HALL_OF_FAME = 6;
 constexpr int MAIN_ITEM_OPTIONS = 7;

@@ -37,7 +37,7 @@ void clearMenuFlags(int lastItem)
         flag = 0;
 }
 
-} // namespace
+}  // namespace
 
 void openMenu(MenuId menu)
 {
@@ -85,21 +85,14 @@ void drawMenuScreen(MenuId menu, bool fade)
     // with the digits of the version.
     select_palette(menuFontPalette());
     const FONT* f = menuFont(FONT_TEXT);
-    textprintfShadow(screenBitmap, f, w - 2 - text_length(f, "V0.0.0"), h - 16, 1, 1, -1, "V%s",
-                     tarnixVersion);
+    textprintfShadow(screenBitmap, f, w - 2 - text_length(f, "V0.0.0"), h - 16, 1, 1, -1, "V%s", tarnixVersion);
 
     drawStatistics();
 
     switch (menu) {
-    case MenuId::Main:
-        drawMainMenuItems();
-        break;
-    case MenuId::Options:
-        drawOptionsMenuItems();
-        break;
-    case MenuId::Controls:
-        drawControlsMenuItems();
-        break;
+    case MenuId::Main: drawMainMenuItems(); break;
+    case MenuId::Options: drawOptionsMenuItems(); break;
+    case MenuId::Controls: drawControlsMenuItems(); break;
     }
 
     if (fade)
@@ -185,18 +178,13 @@ void runMenuKeyLoop(MenuId menu, const std::function<bool(int scancode)>& onKey)
 {
     runKeyLoop([menu, &onKey](int k) {
         switch (k) {
-        case KEY_ESC:
-            return menu == MenuId::Main ? true : leaveWithSound();
+        case KEY_ESC: return menu == MenuId::Main ? true : leaveWithSound();
         case KEY_UP:
-        case KEY_DOWN:
-            moveMenuSelection(menu, k == KEY_DOWN);
-            return false;
+        case KEY_DOWN: moveMenuSelection(menu, k == KEY_DOWN); return false;
         case KEY_ENTER:
         case KEY_LEFT:
-        case KEY_RIGHT:
-            return onKey(k);
-        default:
-            return false;
+        case KEY_RIGHT: return onKey(k);
+        default: return false;
         }
     });
 }
@@ -207,15 +195,9 @@ bool leaveWithSound()
     return true;
 }
 
-const FONT* menuFont(int object)
-{
-    return static_cast<const FONT*>(fontdat[object].dat);
-}
+const FONT* menuFont(int object) { return static_cast<const FONT*>(fontdat[object].dat); }
 
-const RGB* menuFontPalette()
-{
-    return static_cast<const RGB*>(fontdat[FONT_PALETTE].dat);
-}
+const RGB* menuFontPalette() { return static_cast<const RGB*>(fontdat[FONT_PALETTE].dat); }
 
 void drawMenuRow(const char* label, const char* value, int y, bool selected, bool disabled)
 {

@@ -22,15 +22,14 @@ namespace {
 
 constexpr int ROW_Y[] = {-86, -70, -54, -38, -22, -6, 10, 26, 42, 58, 74, 90, 122, 146, 170};
 
-const char* const itemLabels[] = {
-    "Controller:",     "Steering:",         "Sound Volume:",      "Music Volume:",
-    "Preload MIDIs:",  "Reverse Stereo:",   "Save Hall of Fame:", "Date Format:",
-    "Take Game Over Screenshot:", "Background Texture:", "Colour Depth:", "VSync:",
-    "Set Control Keys", "Use Defaults",     "Return to Main Menu"};
+const char* const itemLabels[] = {"Controller:",         "Steering:",      "Sound Volume:",
+                                  "Music Volume:",       "Preload MIDIs:", "Reverse Stereo:",
+                                  "Save Hall of Fame:",  "Date Format:",   "Take Game Over Screenshot:",
+                                  "Background Texture:", "Colour Depth:",  "VSync:",
+                                  "Set Control Keys",    "Use Defaults",   "Return to Main Menu"};
 
 const char* const dateFormatNames[] = {"Day.Month.Year", "Month.Day.Year", "Year.Month.Day"};
-const char* const screenshotModeNames[] = {"Never", "When In 1st Place", "When New Hiscore",
-                                           "Always"};
+const char* const screenshotModeNames[] = {"Never", "When In 1st Place", "When New Hiscore", "Always"};
 
 // The volumes go in steps of a tenth of the game library's range.
 constexpr int VOLUME_STEP = 25;
@@ -91,7 +90,7 @@ void useDefaults()
     set_volume(settings.sfxVolume, settings.midiVolume);
 }
 
-} // namespace
+}  // namespace
 
 const char* optionValueText(int item)
 {
@@ -110,9 +109,7 @@ const char* optionValueText(int item)
         else
             snprintf(text, sizeof text, " Joystick %d", settings.device);
         break;
-    case OPTIONS_ITEM_STEERING:
-        snprintf(text, sizeof text, "%s", settings.steering ? " Relative" : " Absolute");
-        break;
+    case OPTIONS_ITEM_STEERING: snprintf(text, sizeof text, "%s", settings.steering ? " Relative" : " Absolute"); break;
     case OPTIONS_ITEM_SOUND_VOLUME:
     case OPTIONS_ITEM_MUSIC_VOLUME:
     case OPTIONS_ITEM_PRELOAD_MIDIS:
@@ -132,8 +129,7 @@ const char* optionValueText(int item)
             snprintf(text, sizeof text, "%s", settings.reverseStereo ? " On" : " Off");
         break;
     case OPTIONS_ITEM_SAVE_HIGHSCORES:
-        snprintf(text, sizeof text, " %s",
-                 settings.saveHighscores ? "After Each New Hiscore" : "At Program Exit");
+        snprintf(text, sizeof text, " %s", settings.saveHighscores ? "After Each New Hiscore" : "At Program Exit");
         break;
     case OPTIONS_ITEM_DATE_FORMAT:
         snprintf(text, sizeof text, " %s", pick(dateFormatNames, settings.dateFormat));
@@ -143,18 +139,11 @@ const char* optionValueText(int item)
         break;
     case OPTIONS_ITEM_TEXTURE:
         snprintf(text, sizeof text, " %s",
-                 settings.backgroundTexture == -1 ? "Random"
-                                                  : pick(textureNames, settings.backgroundTexture));
+                 settings.backgroundTexture == -1 ? "Random" : pick(textureNames, settings.backgroundTexture));
         break;
-    case OPTIONS_ITEM_COLOUR_DEPTH:
-        snprintf(text, sizeof text, " %d", settings.bpp);
-        break;
-    case OPTIONS_ITEM_VSYNC:
-        snprintf(text, sizeof text, "%s", settings.vsync ? " On" : " Off");
-        break;
-    default:
-        text[0] = '\0';
-        break;
+    case OPTIONS_ITEM_COLOUR_DEPTH: snprintf(text, sizeof text, " %d", settings.bpp); break;
+    case OPTIONS_ITEM_VSYNC: snprintf(text, sizeof text, "%s", settings.vsync ? " On" : " Off"); break;
+    default: text[0] = '\0'; break;
     }
     return text;
 }
@@ -162,12 +151,8 @@ const char* optionValueText(int item)
 void changeOption(bool right)
 {
     switch (menuItem) {
-    case OPTIONS_ITEM_CONTROLLER:
-        stepSetting(&settings.device, 0, num_joysticks, 1, right);
-        break;
-    case OPTIONS_ITEM_STEERING:
-        toggleSetting(&settings.steering, right);
-        break;
+    case OPTIONS_ITEM_CONTROLLER: stepSetting(&settings.device, 0, num_joysticks, 1, right); break;
+    case OPTIONS_ITEM_STEERING: toggleSetting(&settings.steering, right); break;
     case OPTIONS_ITEM_SOUND_VOLUME:
         if (soundInstalled)
             stepVolume(&settings.sfxVolume, right, true);
@@ -184,26 +169,13 @@ void changeOption(bool right)
         if (soundInstalled)
             toggleSetting(&settings.reverseStereo, right);
         break;
-    case OPTIONS_ITEM_SAVE_HIGHSCORES:
-        toggleSetting(&settings.saveHighscores, right);
-        break;
-    case OPTIONS_ITEM_DATE_FORMAT:
-        stepSetting(&settings.dateFormat, 0, 2, 1, right);
-        break;
-    case OPTIONS_ITEM_SCREENSHOT:
-        stepSetting(&settings.screenshotMode, 0, 3, 1, right);
-        break;
-    case OPTIONS_ITEM_TEXTURE:
-        stepSetting(&settings.backgroundTexture, -1, 4, 1, right);
-        break;
-    case OPTIONS_ITEM_COLOUR_DEPTH:
-        stepColourDepth(right);
-        break;
-    case OPTIONS_ITEM_VSYNC:
-        toggleSetting(&settings.vsync, right);
-        break;
-    default:
-        break;
+    case OPTIONS_ITEM_SAVE_HIGHSCORES: toggleSetting(&settings.saveHighscores, right); break;
+    case OPTIONS_ITEM_DATE_FORMAT: stepSetting(&settings.dateFormat, 0, 2, 1, right); break;
+    case OPTIONS_ITEM_SCREENSHOT: stepSetting(&settings.screenshotMode, 0, 3, 1, right); break;
+    case OPTIONS_ITEM_TEXTURE: stepSetting(&settings.backgroundTexture, -1, 4, 1, right); break;
+    case OPTIONS_ITEM_COLOUR_DEPTH: stepColourDepth(right); break;
+    case OPTIONS_ITEM_VSYNC: toggleSetting(&settings.vsync, right); break;
+    default: break;
     }
 }
 
@@ -223,8 +195,8 @@ void showDepthFailure()
     blit(bmp_bg, screenBitmap, 0, 0, 0, 0, w, h);
     select_palette(menuFontPalette());
     textoutCentreShadow(screenBitmap, menuFont(FONT_LARGE), "Sorry", w / 2, 64, 2, 2, -1);
-    textoutCentreShadow(screenBitmap, menuFont(FONT_TEXT), "Unable to change colour depth.", w / 2,
-                        h / 2 - 6, 1, 1, -1);
+    textoutCentreShadow(screenBitmap, menuFont(FONT_TEXT), "Unable to change colour depth.", w / 2, h / 2 - 6, 1, 1,
+                        -1);
     blit(screenBitmap, screen, 0, 0, 0, 0, w, h);
     clear_keybuf();
     while (!keypressed())
@@ -262,10 +234,8 @@ void optionsMenu()
             playSound(SFX_SELECT, PAN_CENTRE);
             drawMenuScreen(MenuId::Options, false);
             return false;
-        case OPTIONS_ITEM_RETURN:
-            return leaveWithSound();
-        default:
-            return false;   // the settings rows have no action
+        case OPTIONS_ITEM_RETURN: return leaveWithSound();
+        default: return false;  // the settings rows have no action
         }
     });
 
@@ -284,7 +254,6 @@ void drawOptionsMenuItems()
     const int middle = screenBitmap->h / 2;
     for (int item = 0; item <= OPTIONS_ITEM_RETURN; ++item) {
         const char* value = item <= OPTIONS_ITEM_VSYNC ? optionValueText(item) : nullptr;
-        drawMenuRow(itemLabels[item], value, middle + ROW_Y[item], menuItem == item,
-                    menuItemDisabled[item] != 0);
+        drawMenuRow(itemLabels[item], value, middle + ROW_Y[item], menuItem == item, menuItemDisabled[item] != 0);
     }
 }

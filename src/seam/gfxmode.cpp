@@ -4,7 +4,8 @@
 
 void setColorDepth(int depth) { set_color_depth(depth); }
 
-int setGfxMode(int card, int w, int h, int virtualW, int virtualH) {
+int setGfxMode(int card, int w, int h, int virtualW, int virtualH)
+{
     return set_gfx_mode(card, w, h, virtualW, virtualH);
 }
 

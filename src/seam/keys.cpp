@@ -4,30 +4,21 @@
 
 #include "game/input.h"
 
-bool keyDown(int keyCode)
-{
-    return keyCode > 0 && keyCode < KEY_MAX && key[keyCode] != 0;
-}
+bool keyDown(int keyCode) { return keyCode > 0 && keyCode < KEY_MAX && key[keyCode] != 0; }
 
-void pollJoystick()
-{
-    poll_joystick();
-}
+void pollJoystick() { poll_joystick(); }
 
-int joystickCount()
-{
-    return num_joysticks < MAX_JOYSTICKS ? num_joysticks : MAX_JOYSTICKS;
-}
+int joystickCount() { return num_joysticks < MAX_JOYSTICKS ? num_joysticks : MAX_JOYSTICKS; }
 
 bool joystickControlOn(int index, int control)
 {
     if (index < 0 || index >= joystickCount())
         return false;
-    const JOYSTICK_INFO &stick = joy[index];
+    const JOYSTICK_INFO& stick = joy[index];
     auto axis = [&stick](int a, bool positive) {
         if (stick.num_sticks < 1 || stick.stick[0].num_axis <= a)
             return false;
-        const JOYSTICK_AXIS_INFO &info = stick.stick[0].axis[a];
+        const JOYSTICK_AXIS_INFO& info = stick.stick[0].axis[a];
         return (positive ? info.d2 : info.d1) != 0;
     };
     auto button = [&stick](int b) { return b < stick.num_buttons && stick.button[b].b != 0; };

@@ -4,11 +4,6 @@
 
 #include <allegro.h>
 
-void menuRest()
-{
-    rest(1);
-}
+void menuRest() { rest(1); }
 
-void menuPoll()
-{
-}
+void menuPoll() {}

@@ -3,16 +3,8 @@
 
 #include "game/loop.h"
 
-int installTimer(void (*callback)(), long period)
-{
-    return install_int_ex(callback, period);
-}
+int installTimer(void (*callback)(), long period) { return install_int_ex(callback, period); }
 
-void removeTimer(void (*callback)())
-{
-    remove_int(callback);
-}
+void removeTimer(void (*callback)()) { remove_int(callback); }
 
-void tickPoll()
-{
-}
+void tickPoll() {}

@@ -102,7 +102,10 @@ TEST(CommandLineWords, TheHelpTextIsExact)
 
 TEST(CommandLineWords, EachMergeCodeHasItsMessage)
 {
-    struct Case { int code; std::string text; };
+    struct Case {
+        int code;
+        std::string text;
+    };
     const std::vector<Case> cases = {
         {-1, "Unable to open file one.dat\nAre you sure it's a hiscores file?\n"},
         {-2, "one.dat is not a hiscores file.\n"},
@@ -201,7 +204,7 @@ TEST_F(CommandLineRun, HelpEndsTheRunAndErrorsThrowTheirText)
 
 TEST_F(CommandLineRun, MergeFilesMustExistBesideTheGameOrBeGivenWithTheirPath)
 {
-    saveList(0, dir.file("a.dat"));   // in the working directory, not beside the game
+    saveList(0, dir.file("a.dat"));  // in the working directory, not beside the game
     EXPECT_EQ(run({"-m", "a.dat"}), "error: a.dat does not exist.\n");
     EXPECT_EQ(run({"-m", dir.file("a.dat").c_str(), "-w"}), "error: -w does not exist.\n");
     EXPECT_EQ(run({"-m", dir.file("a.dat").c_str()}),
@@ -233,7 +236,7 @@ TEST_F(CommandLineRun, ASuccessfulMergeEndsTheRunWithBothFilesAlike)
     ASSERT_EQ(load(dir.file("b.dat"), &b), 0);
     EXPECT_TRUE(sameChain(a, b));
     EXPECT_EQ(chainLength(a), 2);
-    EXPECT_EQ(a->modeId, 1);   // the second file's list first
+    EXPECT_EQ(a->modeId, 1);  // the second file's list first
     freeHiscoreLists(a);
     freeHiscoreLists(b);
 }
@@ -249,4 +252,4 @@ TEST_F(CommandLineRun, AFailedMergeIsAnErrorNamingTheFile)
     EXPECT_EQ(hiscoreLists, nullptr);
 }
 
-} // namespace
+}  // namespace

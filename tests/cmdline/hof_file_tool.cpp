@@ -60,7 +60,7 @@ int main(int argc, char** argv)
             HiscoreList* l = addHiscoreList(mode, 1, true, 3, 2, hiscoreLists);
             if (!hiscoreLists)
                 hiscoreLists = l;
-            fillRows(l, mode, 100000 + (unsigned long)(mode) * 7919 % 900000);
+            fillRows(l, mode, 100000 + (unsigned long)(mode)*7919 % 900000);
             // Names of letters drawn at random, so the file packs hardly smaller
             // than its lists: a save of it takes long enough to be killed in.
             for (HiscoreEntry& e : l->entries)
@@ -79,8 +79,7 @@ int main(int argc, char** argv)
         freeHiscoreLists(hiscoreLists);
         return -code;
     }
-    std::fprintf(stderr,
-                 "usage: hof_file_tool write PATH MODEID TOPSCORE [ARENASIZE BORDERS LIVES SPEED] |"
-                 " lists PATH COUNT FIRSTMODEID | dump PATH\n");
+    std::fprintf(stderr, "usage: hof_file_tool write PATH MODEID TOPSCORE [ARENASIZE BORDERS LIVES SPEED] |"
+                         " lists PATH COUNT FIRSTMODEID | dump PATH\n");
     return 2;
 }

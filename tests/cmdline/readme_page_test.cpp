@@ -13,7 +13,8 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
@@ -21,7 +22,8 @@ std::string readFile(const std::string& path) {
 }
 
 // The words of a text with its runs of white space made one space.
-std::string words(const std::string& text) {
+std::string words(const std::string& text)
+{
     std::string out;
     bool space = false;
     for (const char c : text) {
@@ -29,7 +31,8 @@ std::string words(const std::string& text) {
             space = !out.empty();
             continue;
         }
-        if (space) out += ' ';
+        if (space)
+            out += ' ';
         space = false;
         out += c;
     }
@@ -38,13 +41,17 @@ std::string words(const std::string& text) {
 
 // The text of a piece of the page as a browser reads it: without the tags,
 // the entities read, its white space as it stands.
-std::string untagged(const std::string& html) {
+std::string untagged(const std::string& html)
+{
     std::string text;
     bool inTag = false;
     for (const char c : html) {
-        if (c == '<') inTag = true;
-        else if (c == '>') inTag = false;
-        else if (!inTag) text += c;
+        if (c == '<')
+            inTag = true;
+        else if (c == '>')
+            inTag = false;
+        else if (!inTag)
+            text += c;
     }
     for (const auto& [entity, c] : std::vector<std::pair<std::string, std::string>>{
              {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}}) {
@@ -55,27 +62,32 @@ std::string untagged(const std::string& html) {
 }
 
 // What a browser shows of the page's body, as words.
-std::string shownText(const std::string& html) {
+std::string shownText(const std::string& html)
+{
     const std::string::size_type from = html.find("<body>");
     return words(untagged(html.substr(from == std::string::npos ? 0 : from)));
 }
 
 // The marks of code spans are not shown; what they hold is.
-std::string withoutCodeMarks(const std::string& text) {
+std::string withoutCodeMarks(const std::string& text)
+{
     std::string plain;
     for (const char c : text)
-        if (c != '`') plain += c;
+        if (c != '`')
+            plain += c;
     return plain;
 }
 
 // The contents of every `tag` element of the page, in order.
-std::vector<std::string> elements(const std::string& html, const std::string& tag) {
+std::vector<std::string> elements(const std::string& html, const std::string& tag)
+{
     std::vector<std::string> found;
     const std::string open = "<" + tag + ">", close = "</" + tag + ">";
     for (std::string::size_type at = html.find(open); at != std::string::npos; at = html.find(open, at)) {
         at += open.size();
         const std::string::size_type end = html.find(close, at);
-        if (end == std::string::npos) break;
+        if (end == std::string::npos)
+            break;
         found.push_back(html.substr(at, end - at));
         at = end;
     }
@@ -83,17 +95,20 @@ std::vector<std::string> elements(const std::string& html, const std::string& ta
 }
 
 // The page named in the help text: its last word that ends in ".html".
-std::string pageNamedInHelp() {
+std::string pageNamedInHelp()
+{
     const std::string help = commandLineHelpText;
     const std::string::size_type end = help.rfind(".html");
-    if (end == std::string::npos) return "";
+    if (end == std::string::npos)
+        return "";
     const std::string::size_type start = help.find_last_of(" \t\n", end);
     return help.substr(start + 1, end + 5 - start - 1);
 }
 
 }  // namespace
 
-TEST(ReadMePage, TheHelpTextNamesThePageBesideTheGame) {
+TEST(ReadMePage, TheHelpTextNamesThePageBesideTheGame)
+{
     const std::string name = pageNamedInHelp();
     EXPECT_EQ(name, "ReadMe.html");
     const std::filesystem::path dir = TARNIX_RUNTIME_DIR;
@@ -101,7 +116,8 @@ TEST(ReadMePage, TheHelpTextNamesThePageBesideTheGame) {
     EXPECT_TRUE(std::filesystem::is_regular_file(dir / name)) << (dir / name) << " is missing";
 }
 
-TEST(ReadMePage, HoldsEveryHeadingAndLineOfTheReadMe) {
+TEST(ReadMePage, HoldsEveryHeadingAndLineOfTheReadMe)
+{
     const std::string page = readFile(std::string(TARNIX_RUNTIME_DIR) + "/ReadMe.html");
     ASSERT_FALSE(page.empty());
     EXPECT_NE(page.find("<title>Tarnix</title>"), std::string::npos);
@@ -110,10 +126,12 @@ TEST(ReadMePage, HoldsEveryHeadingAndLineOfTheReadMe) {
     int headings = 0, lines = 0;
     for (std::string line; std::getline(readme, line);) {
         std::string text = words(line);
-        if (text.empty()) continue;
+        if (text.empty())
+            continue;
         SCOPED_TRACE(line);
         std::string::size_type level = 0;
-        while (level < text.size() && text[level] == '#') ++level;
+        while (level < text.size() && text[level] == '#')
+            ++level;
         if (level > 0) {
             // A heading is a heading of its level on the page.
             const std::string tag = "h" + std::to_string(level);
@@ -121,7 +139,8 @@ TEST(ReadMePage, HoldsEveryHeadingAndLineOfTheReadMe) {
             ++headings;
             continue;
         }
-        if (text.rfind("- ", 0) == 0) text.erase(0, 2);
+        if (text.rfind("- ", 0) == 0)
+            text.erase(0, 2);
         EXPECT_NE(shown.find(withoutCodeMarks(text)), std::string::npos);
         ++lines;
     }
@@ -132,7 +151,8 @@ TEST(ReadMePage, HoldsEveryHeadingAndLineOfTheReadMe) {
 // Each item of a list, with the indented lines that go on with it, is one
 // item on the page, and each block of commands one preformatted block, line
 // for line.
-TEST(ReadMePage, KeepsTheReadMesListItemsAndCommandBlocksWhole) {
+TEST(ReadMePage, KeepsTheReadMesListItemsAndCommandBlocksWhole)
+{
     const std::string page = readFile(std::string(TARNIX_RUNTIME_DIR) + "/ReadMe.html");
     std::istringstream readme(readFile(std::string(TARNIX_SOURCE_DIR) + "/README.md"));
     std::vector<std::string> items, commands;
@@ -145,16 +165,19 @@ TEST(ReadMePage, KeepsTheReadMesListItemsAndCommandBlocksWhole) {
             items.back() += " " + words(withoutCodeMarks(line));
         } else {
             inItem = false;
-            if (line.rfind("    ", 0) == 0) commands.push_back(line.substr(4));
+            if (line.rfind("    ", 0) == 0)
+                commands.push_back(line.substr(4));
         }
     }
     ASSERT_FALSE(items.empty());
     ASSERT_FALSE(commands.empty());
     std::vector<std::string> pageItems, pageCommands;
-    for (const std::string& item : elements(page, "li")) pageItems.push_back(shownText(item));
+    for (const std::string& item : elements(page, "li"))
+        pageItems.push_back(shownText(item));
     for (const std::string& block : elements(page, "pre")) {
         std::istringstream lines(untagged(block));
-        for (std::string line; std::getline(lines, line);) pageCommands.push_back(line);
+        for (std::string line; std::getline(lines, line);)
+            pageCommands.push_back(line);
     }
     EXPECT_EQ(pageItems, items);
     EXPECT_EQ(pageCommands, commands);

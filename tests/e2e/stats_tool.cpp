@@ -17,7 +17,18 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "write") {
         install_allegro(SYSTEM_NONE, &errno, atexit);
         const unsigned games = unsigned(std::strtoul(argv[3], nullptr, 10));
-        const unsigned char record[22] = {3, '0', '1', '.', '0', '2', '.', '2', '0', '0', '3', 0,
+        const unsigned char record[22] = {3,
+                                          '0',
+                                          '1',
+                                          '.',
+                                          '0',
+                                          '2',
+                                          '.',
+                                          '2',
+                                          '0',
+                                          '0',
+                                          '3',
+                                          0,
                                           static_cast<unsigned char>(games & 0xFF),
                                           static_cast<unsigned char>((games >> 8) & 0xFF)};
         PACKFILE* f = pack_fopen(argv[2], "wp");
@@ -39,7 +50,7 @@ int main(int argc, char** argv)
     pack_fclose(f);
     if (!takeStatistics(record, got < 0 ? 0 : std::size_t(got)))
         return 1;
-    std::printf("%u %u:%d:%d %u %s\n", statistics.gamesPlayed, statistics.hours, statistics.minutes,
-                statistics.seconds, statistics.longestGame, statistics.sinceDate);
+    std::printf("%u %u:%d:%d %u %s\n", statistics.gamesPlayed, statistics.hours, statistics.minutes, statistics.seconds,
+                statistics.longestGame, statistics.sinceDate);
     return 0;
 }

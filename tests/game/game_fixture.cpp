@@ -45,7 +45,7 @@ void GameTest::TearDown()
 void GameTest::startGame(int modeId, int size, bool withBorders, int livesSetting)
 {
     tearDownGame();
-    for (GameMode *mode = gameModes; mode; mode = mode->next)
+    for (GameMode* mode = gameModes; mode; mode = mode->next)
         if (mode->id == modeId)
             gameMode = mode;
     arenaSize = size;
@@ -56,16 +56,19 @@ void GameTest::startGame(int modeId, int size, bool withBorders, int livesSettin
     soundsPlayed.clear();
 }
 
-Item *GameTest::putItem(int x, int y, int kind, int value, int lifetime, int wander)
+Item* GameTest::putItem(int x, int y, int kind, int value, int lifetime, int wander)
 {
-    Item *item = putItemAt(x, y, kind, lifetime, tileOf(kind, value, wander));
+    Item* item = putItemAt(x, y, kind, lifetime, tileOf(kind, value, wander));
     item->value = value;
     item->wander = wander;
     switch (kind) {
     case ItemKind::Food:
     case ItemKind::Megafood: ++foodCount; break;
     case ItemKind::BlueWall:
-    case ItemKind::GreyWall: if (isDeluxeMode()) ++wallCount; break;
+    case ItemKind::GreyWall:
+        if (isDeluxeMode())
+            ++wallCount;
+        break;
     case ItemKind::WallSeed: ++seedCount; break;
     case ItemKind::MushroomGenerator: generatorActive = true; break;
     default: break;
@@ -107,9 +110,9 @@ bool GameTest::moveOnce()
     return moveSnake();
 }
 
-void GameTest::layChain(const std::vector<std::pair<int, int>> &cells)
+void GameTest::layChain(const std::vector<std::pair<int, int>>& cells)
 {
-    for (Segment *s = snakeHead; s; s = s->next)
+    for (Segment* s = snakeHead; s; s = s->next)
         arena[s->x][s->y].tile = TILE_NONE;
     destroySnake();
     auto dirTo = [](std::pair<int, int> from, std::pair<int, int> to) {
@@ -122,9 +125,9 @@ void GameTest::layChain(const std::vector<std::pair<int, int>> &cells)
         ADD_FAILURE() << "cells not adjacent";
         return DIR_LEFT;
     };
-    Segment *prev = nullptr;
+    Segment* prev = nullptr;
     for (size_t i = 0; i < cells.size(); ++i) {
-        Segment *s = new Segment{cells[i].first, cells[i].second, 0, 0, nullptr, prev};
+        Segment* s = new Segment{cells[i].first, cells[i].second, 0, 0, nullptr, prev};
         if (prev) {
             prev->next = s;
             prev->dirOut = dirTo(cells[i - 1], cells[i]);
@@ -141,12 +144,13 @@ void GameTest::layChain(const std::vector<std::pair<int, int>> &cells)
     direction = nextDirection = oppositeOf(snakeHead->dirOut);
 }
 
-std::pair<int, int> GameTest::drawFreeCell(std::vector<std::pair<int, int>> &taken)
+std::pair<int, int> GameTest::drawFreeCell(std::vector<std::pair<int, int>>& taken)
 {
     for (;;) {
         const int x = rand() % arenaWidth;
         const int y = rand() % arenaHeight;
-        if (arena[x][y].tile == TILE_NONE && std::find(taken.begin(), taken.end(), std::make_pair(x, y)) == taken.end()) {
+        if (arena[x][y].tile == TILE_NONE &&
+            std::find(taken.begin(), taken.end(), std::make_pair(x, y)) == taken.end()) {
             taken.emplace_back(x, y);
             return taken.back();
         }
@@ -161,15 +165,12 @@ void GameTest::fillFreeCells(int tile)
                 arena[x][y].tile = tile;
 }
 
-bool GameTest::heard(int sound) const
-{
-    return countSound(sound) > 0;
-}
+bool GameTest::heard(int sound) const { return countSound(sound) > 0; }
 
 int GameTest::countSound(int sound) const
 {
     int n = 0;
-    for (auto &s : soundsPlayed)
+    for (auto& s : soundsPlayed)
         n += s.first == sound;
     return n;
 }
@@ -177,7 +178,7 @@ int GameTest::countSound(int sound) const
 int GameTest::chainLength() const
 {
     int n = 0;
-    for (Segment *s = snakeHead; s; s = s->next)
+    for (Segment* s = snakeHead; s; s = s->next)
         ++n;
     return n;
 }
@@ -185,7 +186,7 @@ int GameTest::chainLength() const
 int GameTest::countItems(int kind) const
 {
     int n = 0;
-    for (Item *i = items; i; i = i->next)
+    for (Item* i = items; i; i = i->next)
         n += i->kind == kind;
     return n;
 }
@@ -204,13 +205,13 @@ std::string checkInvariants()
     std::ostringstream out;
     int listed = 0;
     int food = 0, walls = 0, seeds = 0, generators = 0;
-    for (Item *item = items; item; item = item->next) {
+    for (Item* item = items; item; item = item->next) {
         ++listed;
         if (item->x < 0 || item->x >= arenaWidth || item->y < 0 || item->y >= arenaHeight) {
             out << "item outside the arena; ";
             continue;
         }
-        const Cell &cell = arena[item->x][item->y];
+        const Cell& cell = arena[item->x][item->y];
         if (cell.item != item)
             out << "item kind " << item->kind << " at " << item->x << "," << item->y << " not linked; ";
         int expected = tileOf(item->kind, item->value, item->wander);
@@ -236,7 +237,7 @@ std::string checkInvariants()
     int linkedCells = 0, mushrooms = 0;
     for (int x = 0; x < arenaWidth; ++x) {
         for (int y = 0; y < arenaHeight; ++y) {
-            const Cell &cell = arena[x][y];
+            const Cell& cell = arena[x][y];
             linkedCells += cell.item != nullptr;
             mushrooms += cell.tile == TILE_SURPRISE_MUSHROOM || cell.tile == TILE_POISON_MUSHROOM;
             if (cell.tile < TILE_NONE || cell.tile >= TILE_COUNT)
@@ -257,9 +258,9 @@ std::string checkInvariants()
         out << "generatorActive " << generatorActive << " with " << generators << "; ";
 
     int segments = 0;
-    for (Segment *s = snakeHead; s; s = s->next) {
+    for (Segment* s = snakeHead; s; s = s->next) {
         ++segments;
-        const Cell &cell = arena[s->x][s->y];
+        const Cell& cell = arena[s->x][s->y];
         if (cell.tile == TILE_NONE)
             out << "segment " << segments << " on a free cell; ";
         if (cell.item)
@@ -279,16 +280,15 @@ std::string checkInvariants()
         if (segments > 2000)
             break;
     }
-    const int expectedSegments =
-        snakeLength + ((!dying && (subStep != 0 || pendingGrowth > 0)) ? 1 : 0);
+    const int expectedSegments = snakeLength + ((!dying && (subStep != 0 || pendingGrowth > 0)) ? 1 : 0);
     if (segments != expectedSegments)
-        out << segments << " segments for snakeLength " << snakeLength << " (subStep " << subStep
-            << ", growth " << pendingGrowth << ", dying " << dying << "); ";
+        out << segments << " segments for snakeLength " << snakeLength << " (subStep " << subStep << ", growth "
+            << pendingGrowth << ", dying " << dying << "); ";
     if (snakeLength < START_LENGTH)
         out << "snakeLength below 5; ";
     if (pendingGrowth < 0)
         out << "pendingGrowth negative; ";
-    auto range = [&out](const char *name, int v, int lo, int hi) {
+    auto range = [&out](const char* name, int v, int lo, int hi) {
         if (v < lo || v > hi)
             out << name << " = " << v << "; ";
     };

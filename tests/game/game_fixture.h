@@ -29,11 +29,10 @@ protected:
     void TearDown() override;
 
 public:
-
     void startGame(int modeId, int size = 0, bool withBorders = true, int livesSetting = 1);
 
     // An item placed on (x, y) the way the rules place one.
-    Item *putItem(int x, int y, int kind, int value = 0, int lifetime = -1, int wander = 0);
+    Item* putItem(int x, int y, int kind, int value = 0, int lifetime = -1, int wander = 0);
     // The cell the head enters at the next cell step while heading left.
     int aheadX() const;
     int aheadY() const;
@@ -47,7 +46,7 @@ public:
 
     // Replaces the snake by a chain over `cells`, head first, each cell next
     // to the one before it (with wrap). snakeLength becomes its length.
-    void layChain(const std::vector<std::pair<int, int>> &cells);
+    void layChain(const std::vector<std::pair<int, int>>& cells);
     // Fills every free cell with a bare tile (like the border ring).
     void fillFreeCells(int tile = TILE_BLUE_WALL);
 
@@ -61,7 +60,7 @@ public:
     template <typename Accept>
     static void seedFor(int n, Accept accept)
     {
-        seedForDraws(n, 1, [&accept](const int *draws) { return accept(draws[0]); });
+        seedForDraws(n, 1, [&accept](const int* draws) { return accept(draws[0]); });
     }
 
     // Seeds the generator so that its next `count` draws of rand() % n, all
@@ -72,7 +71,7 @@ public:
         std::vector<int> draws(count);
         for (unsigned seed = 1; seed < 200000; ++seed) {
             srand(seed);
-            for (int &draw : draws)
+            for (int& draw : draws)
                 draw = rand() % n;
             if (accept(draws.data())) {
                 srand(seed);
@@ -85,7 +84,7 @@ public:
     // The cell the rules' random free-cell search finds next, drawing as it
     // does, where neither the arena nor `taken` holds anything yet; the cell
     // is added to `taken`.
-    static std::pair<int, int> drawFreeCell(std::vector<std::pair<int, int>> &taken);
+    static std::pair<int, int> drawFreeCell(std::vector<std::pair<int, int>>& taken);
 };
 
 // Every invariant of the play state; "" when all hold, else what failed.

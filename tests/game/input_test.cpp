@@ -29,7 +29,7 @@ protected:
 };
 
 struct AbsoluteCase {
-    const char *name;
+    const char* name;
     std::vector<int> keys;
     Direction heading;
     bool poisoned;
@@ -50,7 +50,7 @@ TEST_F(InputTest, AbsoluteSteering)
         {"poisoned down goes up", {KEY_DOWN}, DIR_RIGHT, true, DIR_UP},
         {"nothing held", {}, DIR_DOWN, false, DIR_DOWN},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         startGame(MODE_BASIC);
         direction = nextDirection = c.heading;
         poisonTimer = c.poisoned ? 100 : -1;
@@ -70,18 +70,18 @@ TEST_F(InputTest, RelativeSteeringTurnsOncePerPress)
         std::vector<int> keys;
         Direction expected;
     } steps[] = {
-        {{KEY_LEFT}, DIR_DOWN},            // left turn
-        {{KEY_LEFT}, DIR_DOWN},            // held: latched
-        {{}, DIR_DOWN},                    // released
-        {{KEY_LEFT}, DIR_RIGHT},           // left again
-        {{KEY_RIGHT}, DIR_DOWN},           // right turn
-        {{KEY_RIGHT}, DIR_DOWN},           // held
-        {{KEY_RIGHT, KEY_LEFT}, DIR_RIGHT},// left wins and Right is not looked at
-        {{KEY_RIGHT, KEY_LEFT}, DIR_RIGHT},// left held
-        {{KEY_RIGHT}, DIR_DOWN},           // left released: right acts again
+        {{KEY_LEFT}, DIR_DOWN},              // left turn
+        {{KEY_LEFT}, DIR_DOWN},              // held: latched
+        {{}, DIR_DOWN},                      // released
+        {{KEY_LEFT}, DIR_RIGHT},             // left again
+        {{KEY_RIGHT}, DIR_DOWN},             // right turn
+        {{KEY_RIGHT}, DIR_DOWN},             // held
+        {{KEY_RIGHT, KEY_LEFT}, DIR_RIGHT},  // left wins and Right is not looked at
+        {{KEY_RIGHT, KEY_LEFT}, DIR_RIGHT},  // left held
+        {{KEY_RIGHT}, DIR_DOWN},             // left released: right acts again
     };
     int i = 0;
-    for (auto &s : steps) {
+    for (auto& s : steps) {
         std::fill(std::begin(fakeKeys), std::end(fakeKeys), false);
         for (int k : s.keys)
             fakeKeys[k] = true;
@@ -131,7 +131,7 @@ TEST_F(InputTest, SteeringIgnoredWhileDying)
 }
 
 struct ShopCase {
-    const char *name;
+    const char* name;
     int key;
     int cashBefore;
     bool accepted;
@@ -156,7 +156,7 @@ TEST_F(InputTest, ShopPricesAndRefusals)
         {"reverse", KEY_LCONTROL, 2, true, 0, -1, 0},
         {"reverse short of coins", KEY_LCONTROL, 1, false, 1, SFX_REFUSED, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         startGame(MODE_DELUXE_CASH, 0, true, 3);
         extraLives = 0;
         putItem(3, 3, ItemKind::BlueWall);
@@ -167,8 +167,7 @@ TEST_F(InputTest, ShopPricesAndRefusals)
         EXPECT_EQ(cash, c.cashAfter) << c.name;
         if (c.sound >= 0) {
             EXPECT_TRUE(heard(c.sound)) << c.name;
-        }
-        else
+        } else
             EXPECT_TRUE(soundsPlayed.empty()) << c.name;
         if (c.accepted) {
             EXPECT_FALSE(heard(SFX_REFUSED)) << c.name;
@@ -261,9 +260,9 @@ TEST_F(InputTest, DyingRefusesAllButDetonationAndLife)
     struct {
         int key;
         bool works;
-    } cases[] = {{KEY_LCONTROL, false}, {KEY_A, false}, {KEY_D, false}, {KEY_X, false},
-                 {KEY_LSHIFT, true},    {KEY_ENTER, true}};
-    for (auto &c : cases) {
+    } cases[] = {{KEY_LCONTROL, false}, {KEY_A, false},     {KEY_D, false},
+                 {KEY_X, false},        {KEY_LSHIFT, true}, {KEY_ENTER, true}};
+    for (auto& c : cases) {
         cash = 6;
         soundsPlayed.clear();
         press({c.key});
@@ -374,11 +373,11 @@ TEST_F(InputTest, EachJoystickDeviceReadsItsOwnStick)
 {
     const struct {
         int device;
-        int stickDown;   // the joystick whose Down is held
+        int stickDown;  // the joystick whose Down is held
         Direction expected;
     } cases[] = {{1, 0, DIR_DOWN}, {1, 1, DIR_LEFT}, {2, 1, DIR_DOWN}, {2, 0, DIR_LEFT},
                  {2, 2, DIR_LEFT}, {3, 2, DIR_DOWN}, {3, 1, DIR_LEFT}, {0, 0, DIR_LEFT}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         startGame(MODE_BASIC);
         resetFakes();
         fakeJoystickCount = 3;
@@ -435,7 +434,7 @@ TEST_F(InputTest, F4TogglesTheFrameRateCounter)
 TEST_F(InputTest, TimersAtZeroAreOver)
 {
     const struct {
-        const char *name;
+        const char* name;
         bool relative;
         int poison;
         Direction expected;
@@ -445,7 +444,7 @@ TEST_F(InputTest, TimersAtZeroAreOver)
         {"relative, poison at 0", true, 0, DIR_LEFT},
         {"relative, poison at 1", true, 1, DIR_RIGHT},
     };
-    for (const auto &c : steering) {
+    for (const auto& c : steering) {
         settings.steering = c.relative;
         startGame(MODE_BASIC);
         lastTurnKey = -1;
@@ -488,9 +487,9 @@ TEST_F(InputTest, TheBoughtMultiplierFollowsTheRoll)
         int multiplier;
         float growth;
         int message;
-    } cases[] = {{0, 2, 1.5f, MSG_DOUBLER}, {66, 2, 1.5f, MSG_DOUBLER}, {67, 3, 2.0f, MSG_TRIPLER},
-                 {99, 3, 2.0f, MSG_TRIPLER}};
-    for (const auto &c : cases) {
+    } cases[] = {
+        {0, 2, 1.5f, MSG_DOUBLER}, {66, 2, 1.5f, MSG_DOUBLER}, {67, 3, 2.0f, MSG_TRIPLER}, {99, 3, 2.0f, MSG_TRIPLER}};
+    for (const auto& c : cases) {
         startGame(MODE_DELUXE_CASH);
         cash = 2;
         lastActionKey = -1;

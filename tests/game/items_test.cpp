@@ -31,7 +31,7 @@ TEST_F(GameTest, ExpiredFoodBecomesABlueWallThatStaysLinked)
 TEST_F(GameTest, ExpiredFoodByModeAndRoll)
 {
     struct {
-        const char *name;
+        const char* name;
         int mode;
         bool (*roll)(int);
         int tileKind;  // 0 gone, 1 wall, 2 mushroom
@@ -43,7 +43,7 @@ TEST_F(GameTest, ExpiredFoodByModeAndRoll)
         {"Basic wall, not counted", MODE_BASIC, [](int r) { return r <= 39; }, 1, 0},
         {"Basic gone where Deluxe grows a mushroom", MODE_BASIC, [](int r) { return r >= 40 && r <= 69; }, 0, 0},
     };
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         startGame(c.mode);
         putItem(5, 5, ItemKind::Food, 4, 1);
         freeCells = 100;
@@ -81,7 +81,7 @@ TEST_F(GameTest, UltraBasicFoodNeverExpiresAndComesOneAtATime)
         freeCells = 500;
         updateItems();
         ASSERT_LE(foodCount, 1);
-        for (Item *item = items; item; item = item->next)
+        for (Item* item = items; item; item = item->next)
             ASSERT_EQ(item->lifetime, -1);
     }
     EXPECT_EQ(foodCount, 1);
@@ -128,7 +128,7 @@ TEST_F(GameTest, NewFoodDrawsChanceCellLifetimeMegafoodValueCooldown)
     srand(seed);
     updateItems();
     ASSERT_NE(arena[x][y].item, nullptr);
-    Item *food = arena[x][y].item;
+    Item* food = arena[x][y].item;
     EXPECT_EQ(food->lifetime, lifetime);
     EXPECT_EQ(food->kind, mega ? ItemKind::Megafood : ItemKind::Food);
     EXPECT_EQ(food->value, value);
@@ -140,7 +140,7 @@ TEST_F(GameTest, NewFoodDrawsChanceCellLifetimeMegafoodValueCooldown)
 TEST_F(GameTest, WalledInBoxStaysWhereItIs)
 {
     startGame(MODE_DELUXE);
-    Item *box = putItem(6, 6, ItemKind::Shield, 0, 70, DIR_LEFT);
+    Item* box = putItem(6, 6, ItemKind::Shield, 0, 70, DIR_LEFT);
     for (auto d : {DIR_UP, DIR_LEFT, DIR_DOWN, DIR_RIGHT}) {
         int x = 6, y = 6;
         stepCell(x, y, d);
@@ -177,8 +177,8 @@ TEST_F(GameTest, BoxKindsThatAreFullAreNeverDrawn)
         foodCooldown = 50;  // no food: the box roll is reached
         boxCountdown = 0;
         updateItems();
-        for (Item *item = items; item;) {
-            Item *next = item->next;
+        for (Item* item = items; item;) {
+            Item* next = item->next;
             if (item->kind <= ItemKind::Multiplier) {
                 ++placed;
                 EXPECT_NE(item->kind, ItemKind::Shield);
@@ -227,7 +227,7 @@ TEST_F(GameTest, WallSeedGrowsThroughNineStagesIntoAGreyWall)
 {
     // Each stage is heard from the seed's column.
     startGame(MODE_DELUXE);
-    Item *seed = putItem(8, 3, ItemKind::WallSeed, 1, 15);
+    Item* seed = putItem(8, 3, ItemKind::WallSeed, 1, 15);
     for (int stage = 2; stage <= 9; ++stage) {
         soundsPlayed.clear();
         arena[8][3].dirty = 0;
@@ -237,7 +237,7 @@ TEST_F(GameTest, WallSeedGrowsThroughNineStagesIntoAGreyWall)
         }
         ASSERT_EQ(seed->value, stage);
         ASSERT_EQ(arena[8][3].tile, 227 + stage);
-        EXPECT_TRUE(arena[8][3].dirty);   // so the new stage is drawn
+        EXPECT_TRUE(arena[8][3].dirty);  // so the new stage is drawn
         EXPECT_EQ(soundsPlayed, (std::vector<std::pair<int, int>>{{SFX_WALL_SEED_GROWS, 48}}));
     }
     soundsPlayed.clear();
@@ -272,7 +272,7 @@ TEST_F(GameTest, GeneratorComesWithManyMushroomsAndGoesWithFew)
     ASSERT_TRUE(generatorActive);
     EXPECT_EQ(countItems(ItemKind::MushroomGenerator), 1);
     EXPECT_EQ(message, MSG_NEW_GENERATOR);
-    const Item *generator = items;
+    const Item* generator = items;
     while (generator->kind != ItemKind::MushroomGenerator)
         generator = generator->next;
     const int x = generator->x, y = generator->y;
@@ -294,7 +294,7 @@ TEST_F(GameTest, GeneratorDropsAPoisonMushroomWhenItRenews)
         SCOPED_TRACE(std::to_string(free) + " free cells");
         startGame(MODE_DELUXE);
         mushroomCount = 12;
-        Item *generator = putItem(9, 9, ItemKind::MushroomGenerator, 40, 1);
+        Item* generator = putItem(9, 9, ItemKind::MushroomGenerator, 40, 1);
         freeCells = free;
         foodCooldown = 50;
         boxCountdown = 50;
@@ -402,11 +402,11 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        const int others[][5] = {{MODE_DELUXE, 0, true, 3, 2}, {MODE_DELUXE, 0, true, 1, 2},
-                                 {MODE_BASIC, 0, true, 1, 2}};
+        const int others[][5] = {
+            {MODE_DELUXE, 0, true, 3, 2}, {MODE_DELUXE, 0, true, 1, 2}, {MODE_BASIC, 0, true, 1, 2}};
         for (int k = 0; k < 3; ++k) {
-            const int *key = others[k];
-            HiscoreList *list = addHiscoreList(key[0], key[1], key[2] != 0, key[3], key[4], hiscoreLists);
+            const int* key = others[k];
+            HiscoreList* list = addHiscoreList(key[0], key[1], key[2] != 0, key[3], key[4], hiscoreLists);
             if (!hiscoreLists)
                 hiscoreLists = list;
             if (k != 1)
@@ -463,9 +463,11 @@ TEST_F(StatusLineTest, FullListStartsOutsideIt)
 // list leaves the player outside it.
 TEST_F(StatusLineTest, AGameStartsAtTheFirstEmptyRowOfItsList)
 {
-    struct Case { int filled, place; };
+    struct Case {
+        int filled, place;
+    };
     const Case cases[] = {{1, 1}, {HISCORE_ROWS - 1, HISCORE_ROWS - 1}, {HISCORE_ROWS, HISCORE_ROWS}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         startGame(MODE_DELUXE);
         for (int i = 0; i < HISCORE_ROWS; ++i)
             currentHiscoreList->entries[i].score = i < c.filled ? 1000 - i : 0;
@@ -528,7 +530,7 @@ TEST_F(GameTest, ExpiredFoodAtEachBoundOfTheRoll)
         {MODE_BASIC, 39, 0, TILE_BLUE_WALL, SFX_WALL_CREATED},
         {MODE_BASIC, 40, 0, GONE, -1},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode) + " roll " + std::to_string(c.roll));
         startGame(c.mode);
         putItem(7, 5, ItemKind::Megafood, 20, 1);
@@ -536,7 +538,7 @@ TEST_F(GameTest, ExpiredFoodAtEachBoundOfTheRoll)
         foodCooldown = 50;
         boxCountdown = 50;
         const int roll = c.roll, kindRoll = c.kindRoll;
-        seedForDraws(100, 2, [=](const int *d) { return d[0] == roll && d[1] == kindRoll; });
+        seedForDraws(100, 2, [=](const int* d) { return d[0] == roll && d[1] == kindRoll; });
         updateItems();
         EXPECT_EQ(arena[7][5].tile, c.tile);
         EXPECT_TRUE(arena[7][5].dirty);
@@ -560,7 +562,7 @@ TEST_F(GameTest, NewBoxDrawsChanceCellKindStillnessDirectionCountdown)
         int mode;
         bool full;  // five shields, the bomb assembled, reverse power held
     } cases[] = {{MODE_DELUXE, false}, {MODE_DELUXE, true}, {MODE_DELUXE_CASH, false}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         int placed = 0, still = 0;
         for (unsigned seed = 1; seed <= 400; ++seed) {
             SCOPED_TRACE("mode " + std::to_string(c.mode) + " seed " + std::to_string(seed));
@@ -586,8 +588,8 @@ TEST_F(GameTest, NewBoxDrawsChanceCellKindStillnessDirectionCountdown)
             if (c.mode == MODE_DELUXE) {
                 do
                     kind = rand() % 7;
-                while (c.full && (kind == ItemKind::Shield || kind == ItemKind::BombPart ||
-                                  kind == ItemKind::ReversePower));
+                while (c.full &&
+                       (kind == ItemKind::Shield || kind == ItemKind::BombPart || kind == ItemKind::ReversePower));
             }
             const bool isStill = rand() % 100 <= 6;
             const int wander = isStill ? 0 : rand() % 4 + 1;
@@ -623,7 +625,7 @@ TEST_F(GameTest, NewFoodDrawsInEveryMode)
         int mode;
         bool dietPill;
     } cases[] = {{MODE_DELUXE, false}, {MODE_DELUXE_CASH, true}, {MODE_BASIC, false}, {MODE_ULTRABASIC, true}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const bool deluxe = c.mode == MODE_DELUXE || c.mode == MODE_DELUXE_CASH;
         const bool ultra = c.mode == MODE_ULTRABASIC;
         int placed = 0, mega = 0;
@@ -652,7 +654,7 @@ TEST_F(GameTest, NewFoodDrawsInEveryMode)
             srand(seed);
             soundsPlayed.clear();
             updateItems();
-            Item *food = arena[cell.first][cell.second].item;
+            Item* food = arena[cell.first][cell.second].item;
             ASSERT_NE(food, nullptr);
             ++placed;
             mega += isMega;
@@ -684,8 +686,8 @@ namespace {
 TEST_F(GameTest, EachTimerSoundsItsOwnEnd)
 {
     const struct {
-        const char *name;
-        int *timer;
+        const char* name;
+        int* timer;
         int sound;  // -1: ends without a sound
     } cases[] = {
         {"diet pill", &dietPillTimer, -1},
@@ -694,7 +696,7 @@ TEST_F(GameTest, EachTimerSoundsItsOwnEnd)
         {"poison", &poisonTimer, SFX_POISON_ENDS},
         {"multiplier", &multiplierTimer, -1},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startGame(MODE_DELUXE);
         multiplier = 2;
@@ -781,10 +783,10 @@ TEST_F(GameTest, SeedsAndGeneratorsComeOnlyPastTheirCounts)
         int walls, seeds, mushrooms;
         bool seed, generator;
     } cases[] = {
-        {4, 0, 0, true, false}, {4, 1, 0, true, false}, {3, 0, 0, false, false},
+        {4, 0, 0, true, false},  {4, 1, 0, true, false},  {3, 0, 0, false, false},
         {4, 2, 0, false, false}, {0, 0, 10, false, true}, {0, 0, 9, false, false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.walls) + " walls, " + std::to_string(c.seeds) + " seeds, " +
                      std::to_string(c.mushrooms) + " mushrooms");
         startGame(MODE_DELUXE);
@@ -802,7 +804,7 @@ TEST_F(GameTest, SeedsAndGeneratorsComeOnlyPastTheirCounts)
         updateItems();
         EXPECT_EQ(countItems(ItemKind::WallSeed), c.seeds + (c.seed ? 1 : 0));
         EXPECT_EQ(countItems(ItemKind::MushroomGenerator), c.generator ? 1 : 0);
-        Item *last = items;
+        Item* last = items;
         while (last && last->next)
             last = last->next;
         if (c.seed) {
@@ -840,11 +842,11 @@ namespace {
 TEST_F(GameTest, AWanderingBoxStepsOnOrTurnsToTheFirstOpenWay)
 {
     const struct {
-        const char *name;
+        const char* name;
         int wander;
         std::vector<int> blocked;
-        int tryRoll, keepRoll;   // keepRoll -1: not drawn, the way is blocked
-        int start, turnRight;    // -1: not drawn
+        int tryRoll, keepRoll;  // keepRoll -1: not drawn, the way is blocked
+        int start, turnRight;   // -1: not drawn
         int wanderAfter;
         bool moves;
     } cases[] = {
@@ -852,18 +854,39 @@ TEST_F(GameTest, AWanderingBoxStepsOnOrTurnsToTheFirstOpenWay)
         {"a roll of 25 keeps it in place", DIR_LEFT, {}, 25, -1, -1, -1, DIR_LEFT, false},
         {"a roll of 9 turns it right", DIR_LEFT, {}, 24, 9, DIR_UP, 1, DIR_RIGHT, true},
         {"a roll of 9 turns it left", DIR_LEFT, {}, 0, 0, DIR_UP, 0, DIR_LEFT, true},
-        {"blocked, it turns right to the first open way", DIR_LEFT, {DIR_LEFT, DIR_DOWN}, 7, -1, DIR_RIGHT, 1,
-         DIR_UP, true},
-        {"blocked, it turns left to the first open way", DIR_LEFT, {DIR_LEFT, DIR_UP, DIR_RIGHT}, 7, -1, DIR_LEFT, 0,
-         DIR_DOWN, true},
-        {"walled in, it stays", DIR_DOWN, {DIR_UP, DIR_LEFT, DIR_DOWN, DIR_RIGHT}, 3, -1, DIR_RIGHT, 1, DIR_RIGHT,
+        {"blocked, it turns right to the first open way",
+         DIR_LEFT,
+         {DIR_LEFT, DIR_DOWN},
+         7,
+         -1,
+         DIR_RIGHT,
+         1,
+         DIR_UP,
+         true},
+        {"blocked, it turns left to the first open way",
+         DIR_LEFT,
+         {DIR_LEFT, DIR_UP, DIR_RIGHT},
+         7,
+         -1,
+         DIR_LEFT,
+         0,
+         DIR_DOWN,
+         true},
+        {"walled in, it stays",
+         DIR_DOWN,
+         {DIR_UP, DIR_LEFT, DIR_DOWN, DIR_RIGHT},
+         3,
+         -1,
+         DIR_RIGHT,
+         1,
+         DIR_RIGHT,
          false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startGame(MODE_BASIC);
         const int x = 10, y = 10;
-        Item *box = putItem(x, y, ItemKind::Coin, 0, 50, c.wander);
+        Item* box = putItem(x, y, ItemKind::Coin, 0, 50, c.wander);
         for (int d : c.blocked) {
             int bx = x, by = y;
             stepCell(bx, by, d);

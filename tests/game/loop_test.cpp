@@ -22,7 +22,7 @@ TEST_F(GameTest, StartValuesOfEveryMode)
         {MODE_BASIC, 3, 0, 0, 2, false},
         {MODE_ULTRABASIC, 1, 0, 0, 0, false},
     };
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         // Leftovers of a previous game must not survive the start.
         score = 77;
         multiplier = 3;
@@ -87,7 +87,7 @@ TEST_F(GameTest, BorderRingHoldsTheWallOnlyWithBorders)
 TEST_F(GameTest, HiscoreListOfTheSettingsIsFoundOrAdded)
 {
     startGame(MODE_BASIC, 0, false, 3);
-    HiscoreList *first = currentHiscoreList;
+    HiscoreList* first = currentHiscoreList;
     EXPECT_EQ(hiscoreLists, first);
     first->entries[0].score = 10;
     startGame(MODE_BASIC, 0, false, 3);
@@ -108,15 +108,15 @@ TEST_F(GameTest, TheListPlayedIsTheFirstOfItsSettingsAmongSeveral)
         bool borders;
         int lives, speed, rowsWithPoints;
     } chain[] = {
-        {MODE_BASIC, 0, false, 3, 1, 7}, {MODE_BASIC, 0, true, 3, 2, 6}, {MODE_DELUXE, 0, false, 3, 2, 8},
-        {MODE_BASIC, 1, false, 3, 2, 9}, {MODE_BASIC, 0, false, 1, 2, 4},
-        {MODE_BASIC, 0, false, 3, 2, 3},  // the game's
-        {MODE_BASIC, 0, false, 3, 2, 5},  // the game's again
+        {MODE_BASIC, 0, false, 3, 1, 7},       {MODE_BASIC, 0, true, 3, 2, 6},
+        {MODE_DELUXE, 0, false, 3, 2, 8},      {MODE_BASIC, 1, false, 3, 2, 9},
+        {MODE_BASIC, 0, false, 1, 2, 4},       {MODE_BASIC, 0, false, 3, 2, 3},  // the game's
+        {MODE_BASIC, 0, false, 3, 2, 5},                                         // the game's again
         {MODE_DELUXE_CASH, 0, false, 3, 2, 2},
     };
-    HiscoreList *played = nullptr;
-    for (const auto &l : chain) {
-        HiscoreList *list = addHiscoreList(l.modeId, l.arenaSize, l.borders, l.lives, l.speed, hiscoreLists);
+    HiscoreList* played = nullptr;
+    for (const auto& l : chain) {
+        HiscoreList* list = addHiscoreList(l.modeId, l.arenaSize, l.borders, l.lives, l.speed, hiscoreLists);
         if (!hiscoreLists)
             hiscoreLists = list;
         if (l.rowsWithPoints == 3)
@@ -128,7 +128,7 @@ TEST_F(GameTest, TheListPlayedIsTheFirstOfItsSettingsAmongSeveral)
     EXPECT_EQ(currentHiscoreList, played);
     EXPECT_EQ(hiscorePlace, 3);
     int lists = 0;
-    for (HiscoreList *l = hiscoreLists; l; l = l->next)
+    for (HiscoreList* l = hiscoreLists; l; l = l->next)
         ++lists;
     EXPECT_EQ(lists, 8);
 }
@@ -144,7 +144,7 @@ TEST_F(GameTest, BorderRingCostsALifeEvenWhileInvulnerable)
 TEST_F(GameTest, ItemsAgeOnEveryEighthTick)
 {
     startGame(MODE_BASIC);
-    Item *food = putItem(3, 3, ItemKind::Food, 2, 50);
+    Item* food = putItem(3, 3, ItemKind::Food, 2, 50);
     ASSERT_TRUE(ticks(7));
     EXPECT_EQ(food->lifetime, 50);
     ASSERT_TRUE(tick());
@@ -186,9 +186,11 @@ TEST_F(GameTest, TimersRemovedInOrderAndNoSurvivalScoreInUltraBasic)
     timerEvents.clear();
     removeGameTimers();
     EXPECT_FALSE(gameTimersInstalled);
-    const std::vector<std::pair<char, TimerCallback>> expected = {
-        {'-', incrementTickCounter}, {'-', updateFpsCounter}, {'-', incrementPlaySeconds},
-        {'-', incrementFrameTicks},  {'-', addSurvivalScore}};
+    const std::vector<std::pair<char, TimerCallback>> expected = {{'-', incrementTickCounter},
+                                                                  {'-', updateFpsCounter},
+                                                                  {'-', incrementPlaySeconds},
+                                                                  {'-', incrementFrameTicks},
+                                                                  {'-', addSurvivalScore}};
     EXPECT_EQ(timerEvents, expected);
     EXPECT_TRUE(installedTimers.empty());
 
@@ -201,7 +203,7 @@ TEST_F(GameTest, TimersRemovedInOrderAndNoSurvivalScoreInUltraBasic)
     EXPECT_EQ(installedTimers[incrementTickCounter], 13257);
     timerEvents.clear();
     removeGameTimers();
-    for (auto &e : timerEvents)
+    for (auto& e : timerEvents)
         EXPECT_NE(e.second, addSurvivalScore);
 }
 
@@ -213,7 +215,7 @@ TEST_F(GameTest, TheTickTimerRunsAtTheRateOfTheGameSpeed)
         int speed;
         long period;
     } cases[] = {{1, 19886}, {2, 17045}, {3, 14914}, {4, 13257}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         startGame(MODE_BASIC);
         gameSpeed = c.speed;
         installGameTimers();
@@ -257,10 +259,10 @@ TEST(GameOverScreenshotTest, BySettingAndPlace)
         int mode, place;
         bool taken;
     } cases[] = {
-        {0, 0, false}, {1, 0, true},  {1, 1, false}, {2, 0, true},  {2, 19, true},
+        {0, 0, false},  {1, 0, true},  {1, 1, false}, {2, 0, true},   {2, 19, true},
         {2, 20, false}, {3, 20, true}, {4, 0, false}, {-1, 0, false},
     };
-    for (auto &c : cases)
+    for (auto& c : cases)
         EXPECT_EQ(wantsGameOverScreenshot(c.mode, c.place), c.taken) << c.mode << " at " << c.place;
 }
 
@@ -280,8 +282,8 @@ TEST_F(GameTest, GameOverTickSkipsTheStatusLine)
 TEST_F(GameTest, TheGameEndsWithThePlaceOfItsFinalScore)
 {
     struct Case {
-        const char *what;
-        int filled;          // entries with scores, from 1000 down in steps of 500 then 1
+        const char* what;
+        int filled;  // entries with scores, from 1000 down in steps of 500 then 1
         uint32_t scoreBefore;
         int placeBefore, placeAfter;
     };
@@ -290,7 +292,7 @@ TEST_F(GameTest, TheGameEndsWithThePlaceOfItsFinalScore)
         {"passes the last entry of a full list", HISCORE_ROWS, 1, HISCORE_ROWS, HISCORE_ROWS - 1},
         {"ties the entry above", 3, 498, 3, 3},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         startGame(MODE_DELUXE);
         installGameTimers();
@@ -320,8 +322,8 @@ TEST_F(GameTest, TheGameEndsWithThePlaceOfItsFinalScore)
 TEST_F(GameTest, WhatFollowsTheGameFollowsFromItsPlace)
 {
     struct Case {
-        const char *what;
-        int filled;          // rows with scores, from 1000 down in steps of 10
+        const char* what;
+        int filled;  // rows with scores, from 1000 down in steps of 10
         uint32_t finalScore;
         bool saveAfterEachHiscore;
         int place;
@@ -338,7 +340,7 @@ TEST_F(GameTest, WhatFollowsTheGameFollowsFromItsPlace)
         {"no points on a list with room", 3, 0, true, 3, false, true, false},
         {"no points on an empty list", 0, 0, true, 0, false, true, false},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         startGame(MODE_DELUXE);
         for (int i = 0; i < HISCORE_ROWS; ++i)

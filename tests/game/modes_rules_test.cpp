@@ -14,7 +14,7 @@
 
 namespace {
 
-const char *modeName(int mode)
+const char* modeName(int mode)
 {
     switch (mode) {
     case MODE_DELUXE: return "Deluxe";
@@ -50,14 +50,10 @@ TEST_F(ModeRulesTest, WhatPassesABlueWall)
         bool passed;
         int shieldsAfter, cashAfter;
     } cases[] = {
-        {MODE_DELUXE, 1, 0, true, 0, 0},
-        {MODE_DELUXE, 0, 2, false, 0, 2},
-        {MODE_DELUXE_CASH, 0, 1, true, 0, 0},
-        {MODE_DELUXE_CASH, 1, 0, false, 1, 0},
-        {MODE_BASIC, 1, 1, false, 1, 1},
-        {MODE_ULTRABASIC, 1, 1, false, 1, 1},
+        {MODE_DELUXE, 1, 0, true, 0, 0},       {MODE_DELUXE, 0, 2, false, 0, 2}, {MODE_DELUXE_CASH, 0, 1, true, 0, 0},
+        {MODE_DELUXE_CASH, 1, 0, false, 1, 0}, {MODE_BASIC, 1, 1, false, 1, 1},  {MODE_ULTRABASIC, 1, 1, false, 1, 1},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(std::string(modeName(c.mode)) + ", " + std::to_string(c.shields) + " shields, " +
                      std::to_string(c.cash) + " coins");
         startIn(c.mode, 3);
@@ -86,14 +82,11 @@ TEST_F(ModeRulesTest, WhatPaysForAReversal)
         bool accepted, refused;
         int cashAfter;
     } cases[] = {
-        {MODE_DELUXE, 1, 6, true, false, 6},
-        {MODE_DELUXE, 0, 6, false, true, 6},
-        {MODE_DELUXE_CASH, 0, 2, true, false, 0},
-        {MODE_DELUXE_CASH, 1, 1, false, true, 1},
-        {MODE_BASIC, 1, 6, false, false, 6},
-        {MODE_ULTRABASIC, 1, 6, false, false, 6},
+        {MODE_DELUXE, 1, 6, true, false, 6},      {MODE_DELUXE, 0, 6, false, true, 6},
+        {MODE_DELUXE_CASH, 0, 2, true, false, 0}, {MODE_DELUXE_CASH, 1, 1, false, true, 1},
+        {MODE_BASIC, 1, 6, false, false, 6},      {MODE_ULTRABASIC, 1, 6, false, false, 6},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(std::string(modeName(c.mode)) + ", power " + std::to_string(c.power) + ", " +
                      std::to_string(c.cash) + " coins");
         startIn(c.mode);
@@ -127,20 +120,16 @@ TEST_F(ModeRulesTest, WhatPaysForADetonation)
         bool exploded, refused;
         int bombAfter, cashAfter;
     } cases[] = {
-        {MODE_DELUXE, KEY_SPACE, 3, 6, true, false, 0, 6},
-        {MODE_DELUXE, KEY_LSHIFT, 3, 6, true, false, 0, 6},
-        {MODE_DELUXE, KEY_SPACE, 2, 6, false, true, 2, 6},
-        {MODE_DELUXE_CASH, KEY_SPACE, 0, 4, true, false, 0, 0},
-        {MODE_DELUXE_CASH, KEY_LSHIFT, 3, 5, true, false, 3, 1},
-        {MODE_DELUXE_CASH, KEY_SPACE, 3, 3, false, true, 3, 3},
-        {MODE_DELUXE_CASH, KEY_LSHIFT, 3, 3, false, true, 3, 3},
-        {MODE_BASIC, KEY_SPACE, 3, 6, false, false, 3, 6},
+        {MODE_DELUXE, KEY_SPACE, 3, 6, true, false, 0, 6},       {MODE_DELUXE, KEY_LSHIFT, 3, 6, true, false, 0, 6},
+        {MODE_DELUXE, KEY_SPACE, 2, 6, false, true, 2, 6},       {MODE_DELUXE_CASH, KEY_SPACE, 0, 4, true, false, 0, 0},
+        {MODE_DELUXE_CASH, KEY_LSHIFT, 3, 5, true, false, 3, 1}, {MODE_DELUXE_CASH, KEY_SPACE, 3, 3, false, true, 3, 3},
+        {MODE_DELUXE_CASH, KEY_LSHIFT, 3, 3, false, true, 3, 3}, {MODE_BASIC, KEY_SPACE, 3, 6, false, false, 3, 6},
         {MODE_ULTRABASIC, KEY_LSHIFT, 3, 6, false, false, 3, 6},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const bool blue = c.key == KEY_SPACE;
-        SCOPED_TRACE(std::string(modeName(c.mode)) + (blue ? ", blue" : ", grey") + ", bomb " +
-                     std::to_string(c.bomb) + ", " + std::to_string(c.cash) + " coins");
+        SCOPED_TRACE(std::string(modeName(c.mode)) + (blue ? ", blue" : ", grey") + ", bomb " + std::to_string(c.bomb) +
+                     ", " + std::to_string(c.cash) + " coins");
         startIn(c.mode);
         putItem(3, 3, blue ? ItemKind::BlueWall : ItemKind::GreyWall);
         bombParts = c.bomb;
@@ -148,7 +137,8 @@ TEST_F(ModeRulesTest, WhatPaysForADetonation)
         lastActionKey = -1;
         soundsPlayed.clear();
         press({c.key});
-        EXPECT_EQ(arena[3][3].item->kind, c.exploded ? ItemKind::ExplodingWall : (blue ? ItemKind::BlueWall : ItemKind::GreyWall));
+        EXPECT_EQ(arena[3][3].item->kind,
+                  c.exploded ? ItemKind::ExplodingWall : (blue ? ItemKind::BlueWall : ItemKind::GreyWall));
         EXPECT_EQ(heard(SFX_EXPLOSION), c.exploded);
         EXPECT_EQ(heard(SFX_REFUSED), c.refused);
         EXPECT_EQ(bombParts, c.bombAfter);
@@ -194,15 +184,13 @@ TEST_F(ModeRulesTest, WhatExpiredFoodBecomes)
         int becomes;
         int walls;
     } cases[] = {
-        {MODE_DELUXE, 39, WALL, 1},          {MODE_DELUXE, 40, MUSHROOM, 0},
-        {MODE_DELUXE, 69, MUSHROOM, 0},      {MODE_DELUXE, 70, GONE, 0},
-        {MODE_DELUXE_CASH, 0, WALL, 1},      {MODE_DELUXE_CASH, 39, WALL, 1},
-        {MODE_DELUXE_CASH, 40, MUSHROOM, 0}, {MODE_DELUXE_CASH, 69, MUSHROOM, 0},
-        {MODE_DELUXE_CASH, 70, GONE, 0},     {MODE_BASIC, 39, WALL, 0},
-        {MODE_BASIC, 40, GONE, 0},           {MODE_ULTRABASIC, 39, WALL, 0},
+        {MODE_DELUXE, 39, WALL, 1},          {MODE_DELUXE, 40, MUSHROOM, 0},      {MODE_DELUXE, 69, MUSHROOM, 0},
+        {MODE_DELUXE, 70, GONE, 0},          {MODE_DELUXE_CASH, 0, WALL, 1},      {MODE_DELUXE_CASH, 39, WALL, 1},
+        {MODE_DELUXE_CASH, 40, MUSHROOM, 0}, {MODE_DELUXE_CASH, 69, MUSHROOM, 0}, {MODE_DELUXE_CASH, 70, GONE, 0},
+        {MODE_BASIC, 39, WALL, 0},           {MODE_BASIC, 40, GONE, 0},           {MODE_ULTRABASIC, 39, WALL, 0},
         {MODE_ULTRABASIC, 69, GONE, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(std::string(modeName(c.mode)) + ", roll " + std::to_string(c.roll));
         startIn(c.mode);
         // UltraBasic's own food never expires; an item that does still
@@ -319,7 +307,7 @@ TEST_F(ModeRulesTest, BoxesByMode)
             updateItems();
             // Each box is looked at and taken away, so that the next one
             // comes on an empty arena.
-            while (Item *box = items) {
+            while (Item* box = items) {
                 ++seen;
                 if (mode == MODE_DELUXE_CASH) {
                     EXPECT_EQ(box->kind, ItemKind::Coin);
@@ -379,7 +367,7 @@ TEST_F(ModeRulesTest, SurvivalScoreInEveryModeButUltraBasic)
         timerEvents.clear();
         removeGameTimers();
         const bool removed = std::any_of(timerEvents.begin(), timerEvents.end(),
-                                         [](const auto &e) { return e.second == addSurvivalScore; });
+                                         [](const auto& e) { return e.second == addSurvivalScore; });
         EXPECT_EQ(removed, survival);
         EXPECT_TRUE(installedTimers.empty());
     }

@@ -18,7 +18,7 @@ TEST_F(ModesTest, FourModesInMenuOrder)
 {
     struct {
         int id;
-        const char *name;
+        const char* name;
         int fixedLives, maxSize, minSize, fixedBorders;
     } expected[] = {
         {0, "Deluxe", 0, 4, 0, 0},
@@ -26,9 +26,9 @@ TEST_F(ModesTest, FourModesInMenuOrder)
         {1, "Basic", 1, 0, 0, 0},
         {2, "UltraBasic", 1, 1, 1, 1},
     };
-    GameMode *mode = gameModes;
-    GameMode *prev = nullptr;
-    for (auto &e : expected) {
+    GameMode* mode = gameModes;
+    GameMode* prev = nullptr;
+    for (auto& e : expected) {
         ASSERT_NE(mode, nullptr);
         EXPECT_EQ(mode->id, e.id);
         EXPECT_STREQ(mode->name, e.name);
@@ -87,13 +87,10 @@ TEST(TextureOrderTest, FixedSeedsGiveTheirOwnOrders)
         unsigned seed;
         int order[TEXTURE_ORDER_SIZE];
     } cases[] = {
-        {1u, {1, 4, 3, 0, 2}},
-        {5u, {1, 0, 2, 4, 3}},
-        {7u, {3, 1, 2, 0, 4}},
-        {1234u, {0, 3, 4, 1, 2}},
-        {99999u, {2, 1, 4, 0, 3}},
+        {1u, {1, 4, 3, 0, 2}},    {5u, {1, 0, 2, 4, 3}},     {7u, {3, 1, 2, 0, 4}},
+        {1234u, {0, 3, 4, 1, 2}}, {99999u, {2, 1, 4, 0, 3}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         srand(c.seed);
         initGameState();
         EXPECT_EQ(std::vector<int>(textureOrder, textureOrder + TEXTURE_ORDER_SIZE),

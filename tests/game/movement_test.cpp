@@ -17,7 +17,7 @@ TEST_F(GameTest, StartLayoutInTheMiddleRowHeadingLeft)
     const int hx = arenaWidth / 2, hy = arenaHeight / 2;
     const int tiles[5] = {119, 167, 167, 167, 111};
     int i = 0;
-    for (Segment *s = snakeHead; s; s = s->next, ++i) {
+    for (Segment* s = snakeHead; s; s = s->next, ++i) {
         EXPECT_EQ(s->x, hx + i);
         EXPECT_EQ(s->y, hy);
         EXPECT_EQ(arena[s->x][s->y].tile, tiles[i]);
@@ -59,7 +59,7 @@ TEST_F(GameTest, OneCellStepPerEightTicksWithTheTailFollowing)
 TEST_F(GameTest, TheTailStepFreesItsCellWithTheHeadInItsColumnOrRow)
 {
     const struct {
-        const char *name;
+        const char* name;
         Cells chain;
         Direction turn;
         std::pair<int, int> tail, newTail;
@@ -67,7 +67,7 @@ TEST_F(GameTest, TheTailStepFreesItsCellWithTheHeadInItsColumnOrRow)
         {"head two rows above", {{10, 5}, {11, 5}, {11, 6}, {11, 7}, {10, 7}}, DIR_UP, {10, 7}, {11, 7}},
         {"head two columns left", {{10, 5}, {10, 6}, {11, 6}, {12, 6}, {12, 5}}, DIR_LEFT, {12, 5}, {12, 6}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startGame(MODE_BASIC);
         layChain(c.chain);
@@ -105,7 +105,7 @@ TEST_F(GameTest, LifeLostAtLengthFiveRespawnsInTheSameTick)
     nextDirection = DIR_LEFT;
     ASSERT_TRUE(ticks(8));
     Cells before;
-    for (Segment *s = snakeHead; s; s = s->next)
+    for (Segment* s = snakeHead; s; s = s->next)
         before.emplace_back(s->x, s->y);
     // Put a wall ahead now and walk into it.
     putItem(aheadX(), aheadY(), ItemKind::GreyWall);
@@ -123,10 +123,10 @@ TEST_F(GameTest, LifeLostAtLengthFiveRespawnsInTheSameTick)
     EXPECT_EQ(snakeHead->y, arenaHeight / 2);
     const int tiles[5] = {119, 167, 167, 167, 111};
     int i = 0;
-    for (Segment *s = snakeHead; s; s = s->next, ++i) {
+    for (Segment* s = snakeHead; s; s = s->next, ++i) {
         EXPECT_EQ(arena[s->x][s->y].tile, tiles[i]);
     }
-    for (auto &c : before)
+    for (auto& c : before)
         if (c.second != arenaHeight / 2) {
             EXPECT_EQ(arena[c.first][c.second].tile, TILE_NONE);
         }
@@ -167,8 +167,8 @@ TEST_F(GameTest, LifeLostInAGrowingStepStillLeavesFiveForTheRespawn)
 {
     startGame(MODE_BASIC, 0, true, 3);
     ASSERT_TRUE(ticks(3));
-    pendingGrowth = 2;      // as food eaten: the tail stands still first
-    ASSERT_TRUE(ticks(13)); // one cell step takes a segment: length 6
+    pendingGrowth = 2;       // as food eaten: the tail stands still first
+    ASSERT_TRUE(ticks(13));  // one cell step takes a segment: length 6
     ASSERT_EQ(snakeLength, 6);
     putItem(aheadX(), aheadY(), ItemKind::GreyWall);
     for (int i = 0; i < 100 && (dying || invulnerableTimer != 525); ++i) {
@@ -225,13 +225,13 @@ TEST_F(GameTest, TailCellInTheBasicModesCostsALife)
 TEST_F(GameTest, TheBodyInTheTailsColumnOrRowIsNoTailBite)
 {
     const struct {
-        const char *name;
-        Cells chain;   // the head at (10,10) heading left into the body at (9,10)
+        const char* name;
+        Cells chain;  // the head at (10,10) heading left into the body at (9,10)
     } cases[] = {
         {"tail two rows below", {{10, 10}, {11, 10}, {11, 9}, {10, 9}, {9, 9}, {9, 10}, {9, 11}, {9, 12}}},
         {"tail two columns left", {{10, 10}, {11, 10}, {11, 9}, {10, 9}, {9, 9}, {9, 10}, {8, 10}, {7, 10}}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startGame(MODE_DELUXE, 0, true, 1);
         layChain(c.chain);
@@ -273,11 +273,11 @@ TEST_F(GameTest, TailBiteShrinksWithoutFreeingTheCellUnderTheHead)
 TEST_F(GameTest, TailBiteTakesHalfOfALongSnake)
 {
     struct Case {
-        int width, height;   // the ring of cells the snake lies in
+        int width, height;  // the ring of cells the snake lies in
         int length, after;
-        int multiplier;   // the points are the length times this
+        int multiplier;  // the points are the length times this
     };
-    for (const Case &c : {Case{4, 4, 12, 6, 1}, Case{6, 6, 20, 10, 2}, Case{6, 7, 22, 11, 3}}) {
+    for (const Case& c : {Case{4, 4, 12, 6, 1}, Case{6, 6, 20, 10, 2}, Case{6, 7, 22, 11, 3}}) {
         startGame(MODE_DELUXE);
         multiplier = c.multiplier;
         multiplierTimer = c.multiplier > 1 ? 500 : -1;
@@ -331,7 +331,7 @@ TEST_F(GameTest, DetonatingGreyWallsTurnsTheFourOldest)
 {
     startGame(MODE_DELUXE);
     bombParts = 3;
-    Item *walls[6];
+    Item* walls[6];
     for (int i = 0; i < 6; ++i)
         walls[i] = putItem(2 + i, 2, ItemKind::GreyWall);
     detonateWalls(ItemKind::GreyWall);
@@ -348,9 +348,10 @@ TEST_F(GameTest, DetonatingWithoutWallsCostsNothing)
 {
     struct {
         int mode, kind;
-    } cases[] = {{MODE_DELUXE, ItemKind::GreyWall}, {MODE_DELUXE_CASH, ItemKind::GreyWall},
+    } cases[] = {{MODE_DELUXE, ItemKind::GreyWall},
+                 {MODE_DELUXE_CASH, ItemKind::GreyWall},
                  {MODE_DELUXE_CASH, ItemKind::BlueWall}};
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         startGame(c.mode);
         bombParts = 3;
         cash = 4;
@@ -387,7 +388,7 @@ TEST_F(GameTest, SurvivalScoreByLengthAndMultiplier)
         unsigned points;
     } cases[] = {{5, 1, 1}, {49, 1, 1}, {50, 1, 2}, {50, 3, 6}, {100, 2, 6}, {49, 2, 2}};
     startGame(MODE_DELUXE);
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         snakeLength = c.length;
         multiplier = c.mult;
         score = 0;
@@ -413,7 +414,7 @@ TEST_F(GameTest, CandyShowerTakesNoMoreCellsThanFreeCellsAllows)
     freeCells = 2;
     spawnCandyCanes(0);
     EXPECT_EQ(countItems(ItemKind::CandyCane), 2);
-    for (Item *i = items; i; i = i->next) {
+    for (Item* i = items; i; i = i->next) {
         EXPECT_TRUE(i->lifetime >= 140 && i->lifetime <= 160) << i->lifetime;
     }
 }
@@ -493,7 +494,7 @@ struct FrameTrack {
 };
 
 struct CellStepCase {
-    const char *name;
+    const char* name;
     Cells chain;           // head first; empty for the start layout
     Direction turn;        // asked for before the step
     FrameTrack tracks[4];  // new head, the segment behind it, the one before the tail, the tail
@@ -501,24 +502,31 @@ struct CellStepCase {
 };
 
 const CellStepCase cellStepCases[] = {
-    {"straight on from the start", {}, DIR_LEFT,
-     {{19, 14, 112, 1}, {20, 14, 160, 1}, {23, 14, 190, -1}, {24, 14, 110, -1}}, 111},
-    {"turning up", {}, DIR_UP,
-     {{20, 13, 96, 1}, {20, 14, 216, 1}, {23, 14, 190, -1}, {24, 14, 110, -1}}, 111},
-    {"turning down", {}, DIR_DOWN,
-     {{20, 15, 120, 1}, {20, 14, 136, 1}, {23, 14, 190, -1}, {24, 14, 110, -1}}, 111},
-    {"heading right", {{10, 5}, {9, 5}, {8, 5}, {7, 5}, {6, 5}}, DIR_RIGHT,
-     {{11, 5, 104, 1}, {10, 5, 184, 1}, {7, 5, 166, -1}, {6, 5, 118, -1}}, 119},
-    {"a corner before the tail", {{10, 5}, {11, 5}, {12, 5}, {13, 5}, {13, 6}}, DIR_LEFT,
-     {{9, 5, 112, 1}, {10, 5, 160, 1}, {13, 5, 134, -1}, {13, 6, 126, -1}}, 111},
-    {"the tail above a corner heading up", {{10, 5}, {10, 6}, {10, 7}, {11, 7}, {11, 6}}, DIR_UP,
-     {{10, 4, 96, 1}, {10, 5, 200, 1}, {11, 7, 214, -1}, {11, 6, 102, -1}}, 111},
+    {"straight on from the start",
+     {},
+     DIR_LEFT,
+     {{19, 14, 112, 1}, {20, 14, 160, 1}, {23, 14, 190, -1}, {24, 14, 110, -1}},
+     111},
+    {"turning up", {}, DIR_UP, {{20, 13, 96, 1}, {20, 14, 216, 1}, {23, 14, 190, -1}, {24, 14, 110, -1}}, 111},
+    {"turning down", {}, DIR_DOWN, {{20, 15, 120, 1}, {20, 14, 136, 1}, {23, 14, 190, -1}, {24, 14, 110, -1}}, 111},
+    {"heading right",
+     {{10, 5}, {9, 5}, {8, 5}, {7, 5}, {6, 5}},
+     DIR_RIGHT,
+     {{11, 5, 104, 1}, {10, 5, 184, 1}, {7, 5, 166, -1}, {6, 5, 118, -1}},
+     119},
+    {"a corner before the tail",
+     {{10, 5}, {11, 5}, {12, 5}, {13, 5}, {13, 6}},
+     DIR_LEFT,
+     {{9, 5, 112, 1}, {10, 5, 160, 1}, {13, 5, 134, -1}, {13, 6, 126, -1}},
+     111},
+    {"the tail above a corner heading up",
+     {{10, 5}, {10, 6}, {10, 7}, {11, 7}, {11, 6}},
+     DIR_UP,
+     {{10, 4, 96, 1}, {10, 5, 200, 1}, {11, 7, 214, -1}, {11, 6, 102, -1}},
+     111},
 };
 
-void PrintTo(const CellStepCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const CellStepCase& c, std::ostream* os) { *os << c.name; }
 
 class CellStepTest : public GameTest, public ::testing::WithParamInterface<CellStepCase> {};
 
@@ -526,14 +534,14 @@ class CellStepTest : public GameTest, public ::testing::WithParamInterface<CellS
 // and the tail step leaves the old tail's cell free.
 TEST_P(CellStepTest, BothEndsShowTheirFrames)
 {
-    const CellStepCase &c = GetParam();
+    const CellStepCase& c = GetParam();
     startGame(MODE_BASIC);
     if (!c.chain.empty())
         layChain(c.chain);
     nextDirection = c.turn;
     for (int t = 0; t < 7; ++t) {
         ASSERT_TRUE(moveOnce());
-        for (const FrameTrack &track : c.tracks) {
+        for (const FrameTrack& track : c.tracks) {
             EXPECT_EQ(arena[track.x][track.y].tile, track.first + track.step * t)
                 << "cell " << track.x << "," << track.y << " tick " << t;
             EXPECT_TRUE(arena[track.x][track.y].dirty);
@@ -565,7 +573,7 @@ TEST_F(GameTest, CandyShowerDrawsItsCountThenEachCaneInTurn)
         int mode;
         int fewest, most;
     } cases[] = {{MODE_DELUXE, 4, 8}, {MODE_DELUXE_CASH, 3, 6}, {MODE_BASIC, 3, 6}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         int fewest = 100, most = 0;
         for (unsigned seed = 1; seed <= 40; ++seed) {
             SCOPED_TRACE("mode " + std::to_string(c.mode) + " seed " + std::to_string(seed));
@@ -583,7 +591,7 @@ TEST_F(GameTest, CandyShowerDrawsItsCountThenEachCaneInTurn)
             srand(seed);
             spawnCandyCanes(3);
             int i = 0;
-            for (Item *cane = items; cane; cane = cane->next, ++i) {
+            for (Item* cane = items; cane; cane = cane->next, ++i) {
                 ASSERT_LT(i, n);
                 EXPECT_EQ(cane->kind, ItemKind::CandyCane);
                 EXPECT_EQ(std::make_pair(cane->x, cane->y), cells[i]);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char *modeName(int mode)
+const char* modeName(int mode)
 {
     switch (mode) {
     case MODE_DELUXE: return "Deluxe";
@@ -25,10 +25,7 @@ const char *modeName(int mode)
 
 class NewGameTest : public GameTest {
 protected:
-    void startIn(int mode, int livesSetting)
-    {
-        startGame(mode, mode == MODE_ULTRABASIC ? 1 : 0, true, livesSetting);
-    }
+    void startIn(int mode, int livesSetting) { startGame(mode, mode == MODE_ULTRABASIC ? 1 : 0, true, livesSetting); }
 
     void hold(std::initializer_list<int> keys)
     {
@@ -176,8 +173,8 @@ TEST_F(NewGameTest, TheFirstTicksOfTheNextGamePlayAsTheFirstGamesDid)
                 break;
             if (i % 8 == 0)
                 trace += std::to_string(snakeHead->x) + "," + std::to_string(snakeHead->y) + ":" +
-                         std::to_string(score) + ":" + std::to_string(snakeLength) + ":" +
-                         std::to_string(foodCount) + ":" + std::to_string(message) + " ";
+                         std::to_string(score) + ":" + std::to_string(snakeLength) + ":" + std::to_string(foodCount) +
+                         ":" + std::to_string(message) + " ";
         }
         return trace;
     };

@@ -12,10 +12,8 @@ struct ArenaCase {
 };
 
 const ArenaCase arenaCases[] = {
-    {0, true, 40, 28, 0, 16},    {0, false, 38, 26, 16, 32},
-    {1, true, 36, 24, 32, 48},   {1, false, 34, 22, 48, 64},
-    {2, true, 32, 20, 64, 80},   {2, false, 30, 18, 80, 96},
-    {3, true, 28, 16, 96, 112},  {3, false, 26, 14, 112, 128},
+    {0, true, 40, 28, 0, 16},    {0, false, 38, 26, 16, 32},   {1, true, 36, 24, 32, 48},  {1, false, 34, 22, 48, 64},
+    {2, true, 32, 20, 64, 80},   {2, false, 30, 18, 80, 96},   {3, true, 28, 16, 96, 112}, {3, false, 26, 14, 112, 128},
     {4, true, 24, 12, 128, 144}, {4, false, 22, 10, 144, 160},
 };
 
@@ -26,7 +24,7 @@ protected:
 
 TEST_P(ArenaSizeTest, SizeAndPlaceOnThePlayScreen)
 {
-    const ArenaCase &c = GetParam();
+    const ArenaCase& c = GetParam();
     createArena(arenaColumnsFor(c.size, c.borders), arenaRowsFor(c.size, c.borders));
     EXPECT_EQ(arenaWidth, c.columns);
     EXPECT_EQ(arenaHeight, c.rows);
@@ -59,11 +57,10 @@ TEST(ArenaTest, StepsWrapAtEveryEdge)
         Direction d;
         int toX, toY;
     } cases[] = {
-        {0, 5, DIR_LEFT, 37, 5},  {37, 5, DIR_RIGHT, 0, 5}, {4, 0, DIR_UP, 4, 25},
-        {4, 25, DIR_DOWN, 4, 0},  {10, 10, DIR_LEFT, 9, 10}, {10, 10, DIR_UP, 10, 9},
-        {10, 10, DIR_RIGHT, 11, 10}, {10, 10, DIR_DOWN, 10, 11},
+        {0, 5, DIR_LEFT, 37, 5},   {37, 5, DIR_RIGHT, 0, 5}, {4, 0, DIR_UP, 4, 25},       {4, 25, DIR_DOWN, 4, 0},
+        {10, 10, DIR_LEFT, 9, 10}, {10, 10, DIR_UP, 10, 9},  {10, 10, DIR_RIGHT, 11, 10}, {10, 10, DIR_DOWN, 10, 11},
     };
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         int x = c.x, y = c.y;
         stepCell(x, y, c.d);
         EXPECT_EQ(x, c.toX) << c.x << "," << c.y << " dir " << c.d;
@@ -90,12 +87,11 @@ TEST(SpriteGroupTest, BodyGroupOfEveryPair)
         Direction in, out;
         int first;
     } cases[] = {
-        {DIR_DOWN, DIR_LEFT, 128},  {DIR_DOWN, DIR_RIGHT, 136}, {DIR_DOWN, DIR_UP, 144},
-        {DIR_LEFT, DIR_DOWN, 152},  {DIR_LEFT, DIR_RIGHT, 160}, {DIR_LEFT, DIR_UP, 168},
-        {DIR_RIGHT, DIR_DOWN, 176}, {DIR_RIGHT, DIR_LEFT, 184}, {DIR_RIGHT, DIR_UP, 192},
-        {DIR_UP, DIR_DOWN, 200},    {DIR_UP, DIR_LEFT, 208},    {DIR_UP, DIR_RIGHT, 216},
+        {DIR_DOWN, DIR_LEFT, 128},  {DIR_DOWN, DIR_RIGHT, 136}, {DIR_DOWN, DIR_UP, 144},    {DIR_LEFT, DIR_DOWN, 152},
+        {DIR_LEFT, DIR_RIGHT, 160}, {DIR_LEFT, DIR_UP, 168},    {DIR_RIGHT, DIR_DOWN, 176}, {DIR_RIGHT, DIR_LEFT, 184},
+        {DIR_RIGHT, DIR_UP, 192},   {DIR_UP, DIR_DOWN, 200},    {DIR_UP, DIR_LEFT, 208},    {DIR_UP, DIR_RIGHT, 216},
     };
-    for (auto &c : cases)
+    for (auto& c : cases)
         EXPECT_EQ(bodyGroup(c.in, c.out), c.first) << c.in << "," << c.out;
 }
 
@@ -129,15 +125,19 @@ TEST(SpriteGroupTest, HeadAndTailGroups)
 
 class ItemListTest : public ::testing::Test {
 protected:
-    void SetUp() override { createArena(10, 10); freeCells = 50; }
+    void SetUp() override
+    {
+        createArena(10, 10);
+        freeCells = 50;
+    }
     void TearDown() override
     {
         destroyItems();
         destroyArena();
     }
-    Item *add(int x, int y)
+    Item* add(int x, int y)
     {
-        Item *item = newItem();
+        Item* item = newItem();
         item->x = x;
         item->y = y;
         arena[x][y].item = item;
@@ -147,10 +147,10 @@ protected:
 
 TEST_F(ItemListTest, NewItemsAppendInAgeOrder)
 {
-    Item *first = add(1, 1);
+    Item* first = add(1, 1);
     EXPECT_EQ(items, first);
     EXPECT_EQ(first->prev, nullptr);
-    Item *second = add(2, 2);
+    Item* second = add(2, 2);
     EXPECT_EQ(first->next, second);
     EXPECT_EQ(second->prev, first);
     EXPECT_EQ(freeCells, 48);
@@ -158,8 +158,8 @@ TEST_F(ItemListTest, NewItemsAppendInAgeOrder)
 
 TEST_F(ItemListTest, RemovingTheFirstMakesItsSuccessorTheHead)
 {
-    Item *first = add(1, 1);
-    Item *second = add(2, 2);
+    Item* first = add(1, 1);
+    Item* second = add(2, 2);
     removeItem(first);
     EXPECT_EQ(items, second);
     EXPECT_EQ(second->prev, nullptr);
@@ -170,8 +170,8 @@ TEST_F(ItemListTest, RemovingTheFirstMakesItsSuccessorTheHead)
 
 TEST_F(ItemListTest, RemovingLeavesAnotherItemsLinkToTheCell)
 {
-    Item *old = add(3, 3);
-    Item *replacement = add(3, 3);  // links itself from the same cell
+    Item* old = add(3, 3);
+    Item* replacement = add(3, 3);  // links itself from the same cell
     removeItem(old);
     EXPECT_EQ(arena[3][3].item, replacement);
 }

@@ -16,51 +16,57 @@ constexpr int NO_MESSAGE = 0;
 constexpr int ANY = -99;
 
 struct RuleCase {
-    const char *name;
+    const char* name;
     int mode;
     int kind;
     int value;
-    void (*setup)(GameTest &);
+    void (*setup)(GameTest&);
     long points;
     int growth;
     int length;
     int sound;
     int message;
-    bool (*check)(GameTest &);
+    bool (*check)(GameTest&);
     int livesSetting = 1;
     bool alive = true;
 };
 
-void none(GameTest &) {}
-bool always(GameTest &) { return true; }
+void none(GameTest&) {}
+bool always(GameTest&) { return true; }
 
-void doubler(GameTest &)
+void doubler(GameTest&)
 {
     multiplierTimer = 500;
     multiplier = 2;
     growthFactor = 1.5f;
 }
-void tripler(GameTest &)
+void tripler(GameTest&)
 {
     multiplierTimer = 500;
     multiplier = 3;
     growthFactor = 2.0f;
 }
-void dietPill(GameTest &) { dietPillTimer = 100; }
-void antidote(GameTest &) { antidoteTimer = 100; }
-void invulnerable(GameTest &) { invulnerableTimer = 100; }
-void poisoned(GameTest &) { poisonTimer = 100; }
-void noShield(GameTest &) { shields = 0; }
-void rollHits(GameTest &) { GameTest::seedFor(100, [](int r) { return r <= 74; }); }
-void rollMisses(GameTest &) { GameTest::seedFor(100, [](int r) { return r > 74; }); }
+void dietPill(GameTest&) { dietPillTimer = 100; }
+void antidote(GameTest&) { antidoteTimer = 100; }
+void invulnerable(GameTest&) { invulnerableTimer = 100; }
+void poisoned(GameTest&) { poisonTimer = 100; }
+void noShield(GameTest&) { shields = 0; }
+void rollHits(GameTest&)
+{
+    GameTest::seedFor(100, [](int r) { return r <= 74; });
+}
+void rollMisses(GameTest&)
+{
+    GameTest::seedFor(100, [](int r) { return r > 74; });
+}
 // The roll exactly at a bound, or just past it.
 template <int Roll>
-void rollIs(GameTest &)
+void rollIs(GameTest&)
 {
     GameTest::seedFor(100, [](int r) { return r == Roll; });
 }
 
-int canes(GameTest &t) { return t.countItems(ItemKind::CandyCane); }
+int canes(GameTest& t) { return t.countItems(ItemKind::CandyCane); }
 
 const RuleCase ruleCases[] = {
     {"diet pill", MODE_DELUXE, ItemKind::DietPill, 0, none, 0, 0, 5, SFX_DIET_PILL, MSG_DIET_PILL,
@@ -246,7 +252,7 @@ class ItemRuleTest : public GameTest, public ::testing::WithParamInterface<RuleC
 
 TEST_P(ItemRuleTest, HeadMeetsIt)
 {
-    const RuleCase &c = GetParam();
+    const RuleCase& c = GetParam();
     startGame(c.mode, 0, true, c.livesSetting);
     c.setup(*this);
     const int x = aheadX(), y = aheadY();
@@ -293,7 +299,7 @@ TEST_F(GameTest, SurpriseWallsComeOnlyWithRoomForBoth)
         {6, true, 2, SFX_WALL_CREATED},
         {5, true, 0, SFX_MUSHROOM_NOTHING},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.emptyCells) + " empty cells" + (c.growing ? ", growing" : ""));
         startGame(MODE_DELUXE);
         pendingGrowth = c.growing ? 1 : 0;
@@ -317,17 +323,17 @@ TEST_F(GameTest, SurpriseWallsComeOnlyWithRoomForBoth)
 TEST_F(GameTest, SoundsAtTheHeadUseTheColumnsPan)
 {
     const struct {
-        const char *what;
+        const char* what;
         int kind;
-        void (*setup)(GameTest &);
+        void (*setup)(GameTest&);
         int sound;
     } cases[] = {
         {"shield", ItemKind::Shield, none, SFX_SHIELD},
         {"candy surprise", ItemKind::CandySurprise, none, SFX_CANDY_CANES},
         {"antidote while invulnerable", ItemKind::Antidote, invulnerable, SFX_CANDY_CANES},
-        {"coin with the purse full", ItemKind::Coin, [](GameTest &) { cash = MAX_CASH; }, SFX_CANDY_CANES},
+        {"coin with the purse full", ItemKind::Coin, [](GameTest&) { cash = MAX_CASH; }, SFX_CANDY_CANES},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         startGame(MODE_DELUXE);
         c.setup(*this);

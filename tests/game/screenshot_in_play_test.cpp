@@ -37,18 +37,18 @@ protected:
     }
     entrytest::GameFolder gameFolder;
     GFX_DRIVER driver{};
-    GFX_DRIVER *realDriver = nullptr;
-    BITMAP *realScreen = nullptr;
+    GFX_DRIVER* realDriver = nullptr;
+    BITMAP* realScreen = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ScreenshotInPlay, EachTickWithF11HeldSavesAPictureWithTheTimersStopped)
 {
     startGame(MODE_BASIC);
     installGameTimers();
     std::set<TimerCallback> running;
-    for (const auto &t : installedTimers)
+    for (const auto& t : installedTimers)
         running.insert(t.first);
     ASSERT_FALSE(running.empty());
 

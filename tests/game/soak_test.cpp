@@ -57,18 +57,16 @@ public:
 private:
     unsigned state;
 
-    static bool passable(const Cell &cell, int x, int y)
+    static bool passable(const Cell& cell, int x, int y)
     {
-        if (Item *item = cell.item) {
+        if (Item* item = cell.item) {
             switch (item->kind) {
             case ItemKind::BlueWall:
                 return isInvulnerable() || (gameModeId() == MODE_DELUXE && shields > 0) ||
                        (gameModeId() == MODE_DELUXE_CASH && cash > 0);
             case ItemKind::GreyWall:
-            case ItemKind::ExplodingWall:
-                return isInvulnerable();
-            default:
-                return true;
+            case ItemKind::ExplodingWall: return isInvulnerable();
+            default: return true;
             }
         }
         if (cell.tile == TILE_NONE || cell.tile == TILE_POISON_MUSHROOM || cell.tile == TILE_SURPRISE_MUSHROOM)
@@ -78,10 +76,10 @@ private:
 
     Direction choose()
     {
-        const Item *target = nullptr;
-        for (const Item *item = items; item && !target; item = item->next)
-            if (item->kind == ItemKind::Food || item->kind == ItemKind::Megafood || item->kind <= ItemKind::Multiplier ||
-                item->kind == ItemKind::Coin || item->kind == ItemKind::CandyCane)
+        const Item* target = nullptr;
+        for (const Item* item = items; item && !target; item = item->next)
+            if (item->kind == ItemKind::Food || item->kind == ItemKind::Megafood ||
+                item->kind <= ItemKind::Multiplier || item->kind == ItemKind::Coin || item->kind == ItemKind::CandyCane)
                 target = item;
         Direction best = direction;
         int bestScore = -1000000;
@@ -93,7 +91,7 @@ private:
                 continue;
             int x = snakeHead->x, y = snakeHead->y;
             stepCell(x, y, actual);
-            const Cell &cell = arena[x][y];
+            const Cell& cell = arena[x][y];
             int score = static_cast<int>(next() % 6);
             if (!passable(cell, x, y)) {
                 score -= 1000;
@@ -118,10 +116,10 @@ private:
     }
 };
 
-std::string soakName(const ::testing::TestParamInfo<SoakCase> &info)
+std::string soakName(const ::testing::TestParamInfo<SoakCase>& info)
 {
-    static const char *const modes[] = {"Deluxe", "Basic", "UltraBasic", "DeluxeCash"};
-    const SoakCase &c = info.param;
+    static const char* const modes[] = {"Deluxe", "Basic", "UltraBasic", "DeluxeCash"};
+    const SoakCase& c = info.param;
     return std::string(modes[c.mode]) + "_size" + std::to_string(c.size) + (c.borders ? "_borders" : "_open") +
            "_lives" + std::to_string(c.livesSetting) + (c.relative ? "_relative" : "_absolute");
 }
@@ -130,7 +128,7 @@ class SoakTest : public GameTest, public ::testing::WithParamInterface<SoakCase>
 
 TEST_P(SoakTest, InvariantsHoldOnEveryTick)
 {
-    const SoakCase &c = GetParam();
+    const SoakCase& c = GetParam();
     settings.steering = c.relative;
     Player player(12345u + static_cast<unsigned>(c.mode * 7 + c.size));
     srand(2024 + c.mode);
@@ -142,7 +140,7 @@ TEST_P(SoakTest, InvariantsHoldOnEveryTick)
         soundsPlayed.clear();
         const bool alive = tick();
         ++gameTicks;
-        for (auto &s : soundsPlayed)
+        for (auto& s : soundsPlayed)
             eaten += s.first == SFX_EAT || s.first == SFX_SHRINK || s.first == SFX_MEGAFOOD;
         if (!alive) {
             longest = std::max(longest, gameTicks);
@@ -162,15 +160,12 @@ TEST_P(SoakTest, InvariantsHoldOnEveryTick)
     RecordProperty("eaten", eaten);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMode, SoakTest,
-                         ::testing::Values(SoakCase{MODE_DELUXE, 0, true, 3, false},
-                                           SoakCase{MODE_DELUXE, 4, false, 3, true},
-                                           SoakCase{MODE_DELUXE, 2, true, 1, false},
-                                           SoakCase{MODE_DELUXE_CASH, 0, false, 3, false},
-                                           SoakCase{MODE_DELUXE_CASH, 3, true, 1, true},
-                                           SoakCase{MODE_BASIC, 0, true, 1, false},
-                                           SoakCase{MODE_BASIC, 0, false, 3, true},
-                                           SoakCase{MODE_ULTRABASIC, 1, true, 1, false}),
-                         soakName);
+INSTANTIATE_TEST_SUITE_P(
+    EveryMode, SoakTest,
+    ::testing::Values(SoakCase{MODE_DELUXE, 0, true, 3, false}, SoakCase{MODE_DELUXE, 4, false, 3, true},
+                      SoakCase{MODE_DELUXE, 2, true, 1, false}, SoakCase{MODE_DELUXE_CASH, 0, false, 3, false},
+                      SoakCase{MODE_DELUXE_CASH, 3, true, 1, true}, SoakCase{MODE_BASIC, 0, true, 1, false},
+                      SoakCase{MODE_BASIC, 0, false, 3, true}, SoakCase{MODE_ULTRABASIC, 1, true, 1, false}),
+    soakName);
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include <vector>
 
 namespace {
-long stuckFor = 0;          // draws of 0 still to come; -1 for ever
-std::vector<int> unstuck;   // the draws after those
+long stuckFor = 0;         // draws of 0 still to come; -1 for ever
+std::vector<int> unstuck;  // the draws after those
 std::size_t nextDraw = 0;
-} // namespace
+}  // namespace
 
 extern "C" int rand(void)
 {
@@ -34,7 +34,7 @@ extern "C" int rand(void)
 TEST(StuckGenerator, TheSearchForAFreeCellStillEndsOnOne)
 {
     const struct {
-        const char *name;
+        const char* name;
         long stuckFor;
         std::vector<int> unstuck;
         int x, y;
@@ -42,7 +42,7 @@ TEST(StuckGenerator, TheSearchForAFreeCellStillEndsOnOne)
         {"stuck for a hundred draws", 100, {3, 6}, 3, 6},
         {"stuck for ever", -1, {}, 7, 4},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         createArena(10, 8);
         for (int x = 0; x < arenaWidth; ++x)

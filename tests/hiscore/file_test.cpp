@@ -97,8 +97,8 @@ TEST_F(HiscoreFile, TheHeaderCarriesTheTimeOfSaving)
     EXPECT_EQ(pack_fread(header, HISCORE_HEADER_SIZE, f), HISCORE_HEADER_SIZE);
     pack_fclose(f);
     packfile_password(nullptr);
-    const uint32_t saved = uint32_t(header[11]) | uint32_t(header[12]) << 8 | uint32_t(header[13]) << 16
-                         | uint32_t(header[14]) << 24;
+    const uint32_t saved =
+        uint32_t(header[11]) | uint32_t(header[12]) << 8 | uint32_t(header[13]) << 16 | uint32_t(header[14]) << 24;
     EXPECT_GE(saved, before);
     EXPECT_LE(saved, after);
     EXPECT_EQ(header[16], 11);
@@ -109,12 +109,28 @@ TEST_F(HiscoreFile, ThePasswordIsClearedAfterEveryOperation)
 {
     const std::string plain = dir.file("plain.dat");
     HiscoreList* lists = fullList(0, 0, false, 3, 2, 1000);
-    struct Step { const char* what; std::function<void()> run; };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
     const std::vector<Step> steps = {
         {"a save", [&] { save(lists, dir.file("h.dat")); }},
-        {"a load", [&] { HiscoreList* r; load(dir.file("h.dat"), &r); freeHiscoreLists(r); }},
-        {"a load of a missing file", [&] { HiscoreList* r; load(dir.file("missing.dat"), &r); }},
-        {"a load of a foreign file", [&] { HiscoreList* r; load(plain, &r); }},
+        {"a load",
+         [&] {
+             HiscoreList* r;
+             load(dir.file("h.dat"), &r);
+             freeHiscoreLists(r);
+         }},
+        {"a load of a missing file",
+         [&] {
+             HiscoreList* r;
+             load(dir.file("missing.dat"), &r);
+         }},
+        {"a load of a foreign file",
+         [&] {
+             HiscoreList* r;
+             load(plain, &r);
+         }},
         {"a save that cannot open its file", [&] { save(lists, dir.file("no/such/dir/h.dat")); }},
     };
     for (const Step& s : steps) {
@@ -133,7 +149,10 @@ TEST_F(HiscoreFile, ResultCodesOfTheLoader)
     writePlainPacked(dir.file("plain.dat"));
     writeBytes(dir.file("text.dat"), {'h', 'e', 'l', 'l', 'o'});
 
-    struct Case { const char* file; int code; };
+    struct Case {
+        const char* file;
+        int code;
+    };
     for (const Case& c : {Case{"missing.dat", HISCORE_CANNOT_OPEN}, Case{"plain.dat", HISCORE_CANNOT_OPEN},
                           Case{"text.dat", HISCORE_CANNOT_OPEN}, Case{"stats.dat", HISCORE_NOT_HOF},
                           Case{"v12.dat", HISCORE_BAD_VERSION}}) {
@@ -254,7 +273,7 @@ TEST_F(GameHiscoreFile, AnUnreadableFileIsKeptAsideBeforeTheShutDownSaves)
     const auto whole = readBytes(path);
     const std::vector<unsigned char> cut(whole.begin(), whole.end() - 40);
     writeBytes(path, cut);
-    writeBytes(path + ".unreadable", {'o', 'l', 'd'});   // an earlier one is not replaced
+    writeBytes(path + ".unreadable", {'o', 'l', 'd'});  // an earlier one is not replaced
 
     // With a log, to read the warning that tells where the file went and
     // the line of the save that follows.
@@ -273,8 +292,8 @@ TEST_F(GameHiscoreFile, AnUnreadableFileIsKeptAsideBeforeTheShutDownSaves)
     const std::string log(logBytes.begin(), logBytes.end());
     EXPECT_NE(log.find("Info----> Initialising high-scores lists."), std::string::npos) << log;
     EXPECT_NE(log.find("Failed to load hiscores.dat."), std::string::npos) << log;
-    EXPECT_NE(log.find("hiscores.dat could not be read; it is kept as hiscores.dat.unreadable2."),
-              std::string::npos) << log;
+    EXPECT_NE(log.find("hiscores.dat could not be read; it is kept as hiscores.dat.unreadable2."), std::string::npos)
+        << log;
     EXPECT_NE(log.find("Info----> Saving high-scores lists to hiscores.dat."), std::string::npos) << log;
     freeHiscoreLists(lists);
 }
@@ -290,10 +309,13 @@ TEST_F(GameHiscoreFile, BytesAfterTheCountedListsKeepTheFileAside)
     std::vector<unsigned char> whole;
     ASSERT_TRUE(serializeHiscores(lists, 0, whole));
 
-    struct Case { const char* what; unsigned count; std::size_t extraBytes; };
-    for (const Case& c : {Case{"count 0 of 3", 0, 0}, Case{"count 1 of 3", 1, 0},
-                          Case{"count 2 of 3", 2, 0}, Case{"one byte more", 3, 1},
-                          Case{"a list more than counted", 3, HISCORE_LIST_SIZE_V11}}) {
+    struct Case {
+        const char* what;
+        unsigned count;
+        std::size_t extraBytes;
+    };
+    for (const Case& c : {Case{"count 0 of 3", 0, 0}, Case{"count 1 of 3", 1, 0}, Case{"count 2 of 3", 2, 0},
+                          Case{"one byte more", 3, 1}, Case{"a list more than counted", 3, HISCORE_LIST_SIZE_V11}}) {
         std::vector<unsigned char> bytes = whole;
         bytes[17] = static_cast<unsigned char>(c.count);
         bytes[18] = 0;
@@ -317,4 +339,4 @@ TEST_F(GameHiscoreFile, BytesAfterTheCountedListsKeepTheFileAside)
     freeHiscoreLists(lists);
 }
 
-} // namespace
+}  // namespace

@@ -18,8 +18,8 @@
 #include "tempdir.h"
 
 // Row i of a list whose every field tells which list and row it is.
-inline HiscoreEntry testRow(uint32_t score, int seconds, const char* date, const char* name,
-                            int32_t reserved1 = 0, int32_t reserved2 = 0)
+inline HiscoreEntry testRow(uint32_t score, int seconds, const char* date, const char* name, int32_t reserved1 = 0,
+                            int32_t reserved2 = 0)
 {
     HiscoreEntry e;
     clearHiscoreEntry(e);
@@ -34,8 +34,8 @@ inline HiscoreEntry testRow(uint32_t score, int seconds, const char* date, const
 
 // A full list of key (modeId, arenaSize, borders, lives, speed) whose scores
 // run down from `top` in steps of 10.
-inline HiscoreList* fullList(int modeId, int arenaSize, bool borders, int lives, int speed,
-                             uint32_t top, HiscoreList* head = nullptr)
+inline HiscoreList* fullList(int modeId, int arenaSize, bool borders, int lives, int speed, uint32_t top,
+                             HiscoreList* head = nullptr)
 {
     HiscoreList* l = addHiscoreList(modeId, arenaSize, borders, lives, speed, head);
     for (int i = 0; i < HISCORE_ROWS; ++i) {
@@ -47,15 +47,14 @@ inline HiscoreList* fullList(int modeId, int arenaSize, bool borders, int lives,
 
 inline bool sameEntry(const HiscoreEntry& a, const HiscoreEntry& b)
 {
-    return a.score == b.score && a.seconds == b.seconds && a.reserved1 == b.reserved1
-        && a.reserved2 == b.reserved2 && std::strcmp(a.date, b.date) == 0
-        && std::strcmp(a.name, b.name) == 0;
+    return a.score == b.score && a.seconds == b.seconds && a.reserved1 == b.reserved1 && a.reserved2 == b.reserved2 &&
+           std::strcmp(a.date, b.date) == 0 && std::strcmp(a.name, b.name) == 0;
 }
 
 inline bool sameList(const HiscoreList& a, const HiscoreList& b)
 {
-    if (a.modeId != b.modeId || a.lives != b.lives || a.speed != b.speed
-        || a.arenaSize != b.arenaSize || a.borders != b.borders)
+    if (a.modeId != b.modeId || a.lives != b.lives || a.speed != b.speed || a.arenaSize != b.arenaSize ||
+        a.borders != b.borders)
         return false;
     for (int i = 0; i < HISCORE_ROWS; ++i)
         if (!sameEntry(a.entries[i], b.entries[i]))
@@ -129,8 +128,16 @@ inline void startPackfiles()
 
 using Bytes = std::vector<unsigned char>;
 
-inline void put16(Bytes& b, uint32_t v) { b.push_back(v & 0xFF); b.push_back(v >> 8 & 0xFF); }
-inline void put32(Bytes& b, uint32_t v) { put16(b, v & 0xFFFF); put16(b, v >> 16); }
+inline void put16(Bytes& b, uint32_t v)
+{
+    b.push_back(v & 0xFF);
+    b.push_back(v >> 8 & 0xFF);
+}
+inline void put32(Bytes& b, uint32_t v)
+{
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
 inline void putText(Bytes& b, const char* text, std::size_t width)
 {
     std::size_t n = std::strlen(text);
@@ -141,8 +148,8 @@ inline void putText(Bytes& b, const char* text, std::size_t width)
 inline Bytes header(int version, uint32_t count)
 {
     Bytes b = {'t', 'a', 'r', 'n', 'i', 'x', '.', 'h', 'o', 'f', 0};
-    put32(b, 0xDEADBEEF);   // time: never looked at
-    b.push_back(0x5A);      // reserved byte: skipped
+    put32(b, 0xDEADBEEF);  // time: never looked at
+    b.push_back(0x5A);     // reserved byte: skipped
     b.push_back(static_cast<unsigned char>(version));
     put16(b, count);
     return b;

@@ -28,7 +28,7 @@ Bytes serialized(const HiscoreList* lists)
 // Two lists whose key fields all differ from each other and between lists.
 HiscoreList* twoLists()
 {
-    HiscoreList* a = fullList(3, 2, true, 1, 4, 90000);   // modeId 3, arenaSize 2, lives 1, speed 4
+    HiscoreList* a = fullList(3, 2, true, 1, 4, 90000);  // modeId 3, arenaSize 2, lives 1, speed 4
     fullList(1, 4, false, 3, 2, 5000, a);
     a->entries[0].reserved1 = 0x1234;
     a->entries[0].reserved2 = 0xBEEF;
@@ -64,7 +64,7 @@ TEST(HiscoreLayout, RowFieldsStandWhereTheFormatSays)
 {
     HiscoreList* l = addHiscoreList(0, 0, false, 3, 2, nullptr);
     l->entries[0] = testRow(0xA1B2C3D4, 0x3344, "07.03.2003", "Ada", 0x1122, 0x5566);
-    l->entries[1] = testRow(7, 70000, "N/A", "");   // seconds beyond 16 bits
+    l->entries[1] = testRow(7, 70000, "N/A", "");  // seconds beyond 16 bits
     Bytes b;
     ASSERT_TRUE(serializeHiscores(l, 0, b));
     const std::size_t r = 19 + 9;
@@ -174,8 +174,8 @@ TEST(HiscoreLayout, ATextWithoutItsZeroIsCutAtItsLastByte)
     Bytes b;
     ASSERT_TRUE(serializeHiscores(l, 0, b));
     const std::size_t r = 19 + 9;
-    std::memset(&b[r + 10], '9', 11);   // date: 11 bytes, no zero
-    std::memset(&b[r + 21], 'N', 30);   // name: 30 bytes, no zero
+    std::memset(&b[r + 10], '9', 11);  // date: 11 bytes, no zero
+    std::memset(&b[r + 21], 'N', 30);  // name: 30 bytes, no zero
     HiscoreList* read = nullptr;
     ASSERT_EQ(parseHiscores(b.data(), b.size(), &read), HISCORE_LOAD_OK);
     EXPECT_EQ(std::string(read->entries[0].date), std::string(10, '9'));
@@ -186,7 +186,11 @@ TEST(HiscoreLayout, ATextWithoutItsZeroIsCutAtItsLastByte)
 
 TEST(HiscoreLayout, ForeignAndDamagedHeadersGiveTheirCodes)
 {
-    struct Case { const char* what; Bytes bytes; int code; };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int code;
+    };
     Bytes wrongTag = header(11, 0);
     wrongTag[0] = 'T';
     const Bytes good = header(11, 0);
@@ -242,7 +246,7 @@ TEST(HiscoreLayout, ACountBeyondTheDataIsOnlyAnUpperBound)
     HiscoreList* lists = twoLists();
     Bytes b = serialized(lists);
     b[17] = 0xFF;
-    b[18] = 0xFF;   // 65535 lists promised, two there
+    b[18] = 0xFF;  // 65535 lists promised, two there
     HiscoreList* read = nullptr;
     EXPECT_EQ(parseHiscores(b.data(), b.size(), &read), HISCORE_NOT_HOF);
     EXPECT_TRUE(sameChain(read, lists));
@@ -283,4 +287,4 @@ TEST(HiscoreLayout, AChainLongerThanTheCountCanSayIsRefused)
     freeHiscoreLists(head);
 }
 
-} // namespace
+}  // namespace

@@ -130,7 +130,7 @@ struct MergeCase {
     const char* what;
     std::vector<HiscoreEntry> dst;
     std::vector<HiscoreEntry> src;
-    std::vector<HiscoreEntry> expected;   // the rest of dst's rows must be empty
+    std::vector<HiscoreEntry> expected;  // the rest of dst's rows must be empty
 };
 
 HiscoreEntry row(uint32_t score, const char* name, int seconds = 60, const char* date = "01.02.2003")
@@ -154,7 +154,7 @@ std::vector<HiscoreEntry> withRow19(std::vector<HiscoreEntry> rows, const Hiscor
 
 std::vector<MergeCase> mergeCases()
 {
-    const std::vector<HiscoreEntry> full = descending(300, 20, "d");   // 300 .. 110
+    const std::vector<HiscoreEntry> full = descending(300, 20, "d");  // 300 .. 110
     std::vector<HiscoreEntry> shifted(full.begin(), full.end() - 1);
     shifted.insert(shifted.begin(), row(1000, "top"));
     HiscoreEntry reserved = row(500, "r");
@@ -163,18 +163,26 @@ std::vector<MergeCase> mergeCases()
     return {
         {"into an empty list", {}, {row(300, "a"), row(200, "b")}, {row(300, "a"), row(200, "b")}},
         {"rows of equal score keep their order, the target's first",
-         {row(300, "a"), row(200, "b")}, {row(200, "c"), row(200, "d")},
+         {row(300, "a"), row(200, "b")},
+         {row(200, "c"), row(200, "d")},
          {row(300, "a"), row(200, "b"), row(200, "c"), row(200, "d")}},
-        {"an identical row is not taken twice", {row(300, "a"), row(200, "b")}, {row(200, "b")},
+        {"an identical row is not taken twice",
+         {row(300, "a"), row(200, "b")},
+         {row(200, "b")},
          {row(300, "a"), row(200, "b")}},
-        {"rows differing only in name, time or date are all kept", {row(200, "b")},
+        {"rows differing only in name, time or date are all kept",
+         {row(200, "b")},
          {row(200, "x"), row(200, "b", 61), row(200, "b", 60, "02.02.2003")},
          {row(200, "b"), row(200, "x"), row(200, "b", 61), row(200, "b", 60, "02.02.2003")}},
         {"empty rows are never taken", {}, {row(0, "N/A"), row(0, "ghost")}, {}},
-        {"a score equal to row 19's is not taken, one above it is", full,
-         {row(110, "equal"), row(111, "above")}, withRow19(full, row(111, "above"))},
-        {"the bar rises with the rows already taken", full,
-         {row(115, "e1"), row(115, "e2"), row(115, "e3")}, withRow19(full, row(115, "e1"))},
+        {"a score equal to row 19's is not taken, one above it is",
+         full,
+         {row(110, "equal"), row(111, "above")},
+         withRow19(full, row(111, "above"))},
+        {"the bar rises with the rows already taken",
+         full,
+         {row(115, "e1"), row(115, "e2"), row(115, "e3")},
+         withRow19(full, row(115, "e1"))},
         {"a better row goes on top and the old row 19 is lost", full, {row(1000, "top")}, shifted},
         {"reserved words travel with the row", {}, {reserved}, {reserved}},
     };
@@ -196,8 +204,8 @@ TEST(MergeHiscoreList, TakesTheRowsThatBelongThere)
             if (i < int(c.expected.size()))
                 want = c.expected[i];
             EXPECT_TRUE(sameEntry(dst->entries[i], want))
-                << "row " << i << ": " << dst->entries[i].score << " " << dst->entries[i].name
-                << ", expected " << want.score << " " << want.name;
+                << "row " << i << ": " << dst->entries[i].score << " " << dst->entries[i].name << ", expected "
+                << want.score << " " << want.name;
         }
         EXPECT_TRUE(sameList(*src, srcBefore));
         freeHiscoreLists(dst);
@@ -218,4 +226,4 @@ TEST(MergeHiscoreList, MergingAListIntoItselfOrItsCopyChangesNothing)
     freeHiscoreLists(copy);
 }
 
-} // namespace
+}  // namespace

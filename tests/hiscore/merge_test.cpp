@@ -88,14 +88,14 @@ protected:
 TEST_F(MergeFiles, BothFilesEndWithTheSameListsInTheSecondFilesOrder)
 {
     // File 1: keys K1 (shared) and K2 (only here); file 2: K3 (only here) and K1.
-    HiscoreList* one = fullList(0, 0, false, 3, 2, 1000);   // K1: 1000 .. 810
-    fullList(1, 1, true, 1, 1, 700, one);                   // K2
-    HiscoreList* two = fullList(2, 4, false, 3, 4, 300);    // K3
+    HiscoreList* one = fullList(0, 0, false, 3, 2, 1000);  // K1: 1000 .. 810
+    fullList(1, 1, true, 1, 1, 700, one);                  // K2
+    HiscoreList* two = fullList(2, 4, false, 3, 4, 300);   // K3
     HiscoreList* k1two = fullList(0, 0, false, 3, 2, 0, two);
     k1two->entries[0] = testRow(905, 5, "01.01.2020", "Second");
-    k1two->entries[1] = testRow(900, 100 + 10, "07.03.2003", "P0-10", 1010, 2010);   // identical to file 1's row 10
+    k1two->entries[1] = testRow(900, 100 + 10, "07.03.2003", "P0-10", 1010, 2010);  // identical to file 1's row 10
     for (int i = 2; i < HISCORE_ROWS; ++i)
-        k1two->entries[i] = testRow(800 - i, 1, "01.01.2020", "Low");   // below file 1's last row
+        k1two->entries[i] = testRow(800 - i, 1, "01.01.2020", "Low");  // below file 1's last row
     saveOwn(one, dir.file("a.dat"));
     saveOwn(two, dir.file("b.dat"));
 
@@ -110,13 +110,13 @@ TEST_F(MergeFiles, BothFilesEndWithTheSameListsInTheSecondFilesOrder)
     HiscoreList* b = load(dir.file("b.dat"));
     EXPECT_TRUE(sameChain(a, b));
     ASSERT_EQ(chainLength(a), 3);
-    EXPECT_EQ(a->modeId, 2);               // file 2's lists first...
+    EXPECT_EQ(a->modeId, 2);  // file 2's lists first...
     EXPECT_EQ(a->next->modeId, 0);
-    EXPECT_EQ(a->next->next->modeId, 1);   // ...then what only file 1 had
+    EXPECT_EQ(a->next->next->modeId, 1);  // ...then what only file 1 had
     const HiscoreList* k1 = a->next;
     EXPECT_EQ(k1->entries[9].score, 910u);
-    EXPECT_STREQ(k1->entries[10].name, "Second");   // 905 between 910 and 900
-    EXPECT_EQ(k1->entries[11].score, 900u);         // taken once, not twice
+    EXPECT_STREQ(k1->entries[10].name, "Second");  // 905 between 910 and 900
+    EXPECT_EQ(k1->entries[11].score, 900u);        // taken once, not twice
     EXPECT_EQ(k1->entries[12].score, 890u);
     EXPECT_EQ(k1->entries[19].score, 820u);
     freeHiscoreLists(a);
@@ -127,10 +127,15 @@ TEST_F(MergeFiles, BothFilesEndWithTheSameListsInTheSecondFilesOrder)
 // differs from another in one setting alone keeps its own rows.
 TEST_F(MergeFiles, ListsThatDifferInOneSettingStayApart)
 {
-    struct Key { const char* differs; int modeId, arenaSize; bool borders; int lives, speed; };
+    struct Key {
+        const char* differs;
+        int modeId, arenaSize;
+        bool borders;
+        int lives, speed;
+    };
     const Key base{"", 0, 0, false, 3, 2};
     const Key others[] = {
-        {"mode", 1, 0, false, 3, 2}, {"arena size", 0, 1, false, 3, 2}, {"borders", 0, 0, true, 3, 2},
+        {"mode", 1, 0, false, 3, 2},  {"arena size", 0, 1, false, 3, 2}, {"borders", 0, 0, true, 3, 2},
         {"lives", 0, 0, false, 1, 2}, {"speed", 0, 0, false, 3, 1},
     };
     for (const Key& k : others) {
@@ -176,7 +181,10 @@ TEST_F(MergeFiles, AFileWithoutListsEndsWithTheOtherFilesLists)
     fullList(1, 1, true, 1, 1, 700, lists);
     ASSERT_TRUE(save(lists, dir.file("lists.dat")));
     ASSERT_TRUE(save(nullptr, dir.file("none.dat")));
-    struct Case { const char* file1; const char* file2; };
+    struct Case {
+        const char* file1;
+        const char* file2;
+    };
     const Case cases[] = {{"lists.dat", "none.dat"}, {"none.dat", "lists.dat"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file1) + " + " + c.file2);
@@ -209,7 +217,7 @@ TEST_F(MergeFiles, AFileMergedWithItselfKeepsItsLists)
         HiscoreList* one = fullList(0, 0, false, 3, 2, 1000);
         fullList(1, 1, true, 1, 1, 700, one);
         fullList(2, 4, false, 3, 4, 300, one);
-        one->next->entries[7] = testRow(640, 7, "01.01.2020", "Twice");   // two rows of one score
+        one->next->entries[7] = testRow(640, 7, "01.01.2020", "Twice");  // two rows of one score
         one->next->entries[8] = testRow(640, 7, "01.01.2020", "Twice too");
         HiscoreList* keep = copyChain(one);
         saveOwn(one, dir.file("a.dat"));
@@ -225,12 +233,12 @@ TEST_F(MergeFiles, AFileMergedWithItselfKeepsItsLists)
 // the first list of that key, and leaves the other as it was.
 TEST_F(MergeFiles, AKeyHeldTwiceTakesTheRowsIntoItsFirstList)
 {
-    HiscoreList* one = fullList(0, 0, false, 3, 2, 605);               // K: 605 .. 415
-    HiscoreList* two = fullList(1, 1, true, 1, 1, 300);                // Z
-    fullList(0, 0, false, 3, 2, 600, two);                             // K, first: 600 .. 410
-    fullList(2, 4, false, 3, 4, 200, two);                             // W
-    const HiscoreList second = *fullList(0, 0, false, 3, 2, 400, two); // K, second
-    fullList(3, 2, true, 3, 1, 100, two);                              // V
+    HiscoreList* one = fullList(0, 0, false, 3, 2, 605);                // K: 605 .. 415
+    HiscoreList* two = fullList(1, 1, true, 1, 1, 300);                 // Z
+    fullList(0, 0, false, 3, 2, 600, two);                              // K, first: 600 .. 410
+    fullList(2, 4, false, 3, 4, 200, two);                              // W
+    const HiscoreList second = *fullList(0, 0, false, 3, 2, 400, two);  // K, second
+    fullList(3, 2, true, 3, 1, 100, two);                               // V
     saveOwn(one, dir.file("a.dat"));
     saveOwn(two, dir.file("b.dat"));
     ASSERT_EQ(merge(dir.file("a.dat"), dir.file("b.dat")), 0);
@@ -255,7 +263,10 @@ TEST_F(MergeFiles, AsManyListsAsTheCountCanSayAreWrittenAndOneMoreIsRefused)
 {
     writeLists(dir.file("a.dat"), 0, HISCORE_MAX_LISTS - 1);
     const std::vector<unsigned char> a = readBytes(dir.file("a.dat"));
-    struct Case { std::size_t lists2; int code; };
+    struct Case {
+        std::size_t lists2;
+        int code;
+    };
     for (const Case& c : {Case{1, MERGE_WRITE_FAILED_1}, Case{2, MERGE_TOO_MANY_LISTS}}) {
         SCOPED_TRACE(std::to_string(HISCORE_MAX_LISTS - 1) + " lists and " + std::to_string(c.lists2) + " more");
         writeLists(dir.file("b.dat"), HISCORE_MAX_LISTS - 1, c.lists2);
@@ -275,10 +286,16 @@ TEST_F(MergeFiles, EachFailureHasItsCodeAndChangesNeitherFile)
     saveOwn(fullList(1, 0, false, 3, 2, 2000), dir.file("good2.dat"));
     // Right password, wrong contents; right tag, unknown version.
     writeProtected(dir.file("other.dat"), {'n', 'o', 't', ' ', 'a', ' ', 'h', 'o', 'f', 0, 0, 0, 0, 0, 0, 0, 11, 0, 0});
-    writeProtected(dir.file("future.dat"), {'t', 'a', 'r', 'n', 'i', 'x', '.', 'h', 'o', 'f', 0, 0, 0, 0, 0, 0, 12, 0, 0});
+    writeProtected(dir.file("future.dat"),
+                   {'t', 'a', 'r', 'n', 'i', 'x', '.', 'h', 'o', 'f', 0, 0, 0, 0, 0, 0, 12, 0, 0});
     writeBytes(dir.file("text.dat"), {'j', 'u', 'n', 'k'});
 
-    struct Case { const char* file1; const char* file2; const char* blocked; int code; };
+    struct Case {
+        const char* file1;
+        const char* file2;
+        const char* blocked;
+        int code;
+    };
     const std::vector<Case> cases = {
         {"missing.dat", "good2.dat", nullptr, -1},
         {"text.dat", "good2.dat", nullptr, -1},
@@ -306,7 +323,9 @@ TEST_F(MergeFiles, EachFailureHasItsCodeAndChangesNeitherFile)
         // The log names the file that could not be written, and that one only.
         for (const char* f : {c.file1, c.file2})
             EXPECT_EQ(log.find("Unable to open " + dir.file(f) + " for writing.") != std::string::npos,
-                      c.blocked && std::strcmp(c.blocked, f) == 0) << f << "\n" << log;
+                      c.blocked && std::strcmp(c.blocked, f) == 0)
+                << f << "\n"
+                << log;
         for (std::size_t i = 0; i < names.size(); ++i)
             EXPECT_EQ(readBytes(dir.file(names[i])), before[i]) << names[i];
         EXPECT_FALSE(exists(dir.file("missing.dat").c_str()));
@@ -356,7 +375,11 @@ TEST_F(MergeFiles, LeftoversOfKilledSavesGiveWayToTheNextSave)
 
 TEST_F(MergeFiles, AMergedFileNamedLikeATemporaryOneIsNoLeftover)
 {
-    struct Case { const char* file1; const char* file2; bool secondLooksTemporary; };
+    struct Case {
+        const char* file1;
+        const char* file2;
+        bool secondLooksTemporary;
+    };
     for (const Case& c : {Case{"a.dat", "a.dat.tmp", true}, Case{"b.dat.tmp2", "b.dat", false}}) {
         SCOPED_TRACE(std::string(c.file1) + " + " + c.file2);
         // (Saved the other way round, the save of the plain name would take the other for a leftover.)
@@ -382,4 +405,4 @@ TEST_F(MergeFiles, AMergedFileNamedLikeATemporaryOneIsNoLeftover)
     }
 }
 
-} // namespace
+}  // namespace

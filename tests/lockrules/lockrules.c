@@ -73,10 +73,7 @@ static struct {
 static int heldCount;
 static pthread_mutex_t heldLock = PTHREAD_MUTEX_INITIALIZER;
 
-static int sameDescription(int a, int b)
-{
-    return syscall(SYS_kcmp, getpid(), getpid(), KCMP_FILE, a, b) == 0;
-}
+static int sameDescription(int a, int b) { return syscall(SYS_kcmp, getpid(), getpid(), KCMP_FILE, a, b) == 0; }
 
 static void forget(int fd)
 {

@@ -33,7 +33,8 @@ const char* const FILES[] = {"sprites.dat", "sprites2.dat", "textures.dat", "fon
 
 std::string built(const std::string& name) { return std::string(TARNIX_RUNTIME_DIR) + "/data/" + name; }
 
-DATAFILE* loadChecked(const std::string& path) {
+DATAFILE* loadChecked(const std::string& path)
+{
     packfile_password(getDataPassword(dd::selectorFor(path)));
     DATAFILE* dat = protectedload::loadCheckedDatafile(path.c_str());
     packfile_password(nullptr);
@@ -42,7 +43,8 @@ DATAFILE* loadChecked(const std::string& path) {
 
 // What the game does with each file's objects, by index and without asking
 // their type.
-void useAsTheGameDoes(const std::string& name, DATAFILE* dat, BITMAP* canvas) {
+void useAsTheGameDoes(const std::string& name, DATAFILE* dat, BITMAP* canvas)
+{
     if (name == "sprites.dat") {
         for (int i = 0; i < TILE_COUNT; ++i)
             draw_rle_sprite(canvas, static_cast<RLE_SPRITE*>(dat[i].dat), 16 * (i % 40), 16 * (i / 40));
@@ -52,7 +54,8 @@ void useAsTheGameDoes(const std::string& name, DATAFILE* dat, BITMAP* canvas) {
             draw_rle_sprite(canvas, static_cast<RLE_SPRITE*>(dat[i].dat), canvas->w - 8, -8);
         }
     } else if (name == "textures.dat") {
-        for (int i = 0; i < TEXTURES_COUNT; ++i) tileTexture(canvas, static_cast<BITMAP*>(dat[i].dat));
+        for (int i = 0; i < TEXTURES_COUNT; ++i)
+            tileTexture(canvas, static_cast<BITMAP*>(dat[i].dat));
     } else if (name == "fonts.dat") {
         select_palette(static_cast<RGB*>(dat[FONT_PALETTE].dat));
         for (int i = 0; i < FONT_PALETTE; ++i) {
@@ -74,22 +77,28 @@ void useAsTheGameDoes(const std::string& name, DATAFILE* dat, BITMAP* canvas) {
 
 class DamagedDatafileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         startAllegroHeadless();
-        if (!fileExists(built("sprites.dat"))) GTEST_SKIP() << "the media are not built";
+        if (!fileExists(built("sprites.dat")))
+            GTEST_SKIP() << "the media are not built";
         set_color_depth(32);
         canvas = create_bitmap(640, 480);
         ASSERT_NE(canvas, nullptr);
     }
-    void TearDown() override {
-        if (canvas) destroy_bitmap(canvas);
+    void TearDown() override
+    {
+        if (canvas)
+            destroy_bitmap(canvas);
     }
 
     // Loads the copy at `path` (named as the game's file) and uses it if the
     // check let it through. True when it was let through.
-    bool tryCopy(const std::string& name, const std::string& path) {
+    bool tryCopy(const std::string& name, const std::string& path)
+    {
         DATAFILE* dat = loadChecked(path);
-        if (!dat) return false;
+        if (!dat)
+            return false;
         useAsTheGameDoes(name, dat, canvas);
         unload_datafile(dat);
         return true;
@@ -101,7 +110,8 @@ protected:
 
 }  // namespace
 
-TEST_F(DamagedDatafileTest, TheGamesOwnFilesLoadAndAreUsable) {
+TEST_F(DamagedDatafileTest, TheGamesOwnFilesLoadAndAreUsable)
+{
     for (const char* name : FILES) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(tryCopy(name, built(name)));
@@ -110,7 +120,8 @@ TEST_F(DamagedDatafileTest, TheGamesOwnFilesLoadAndAreUsable) {
 
 // Single bytes flipped in the stored (packed) file and in its unpacked
 // contents, and the contents cut short, at fixed places over each file.
-TEST_F(DamagedDatafileTest, FlippedBytesAndCutsNeverCrashTheLoaderOrTheGame) {
+TEST_F(DamagedDatafileTest, FlippedBytesAndCutsNeverCrashTheLoaderOrTheGame)
+{
     for (const char* name : FILES) {
         SCOPED_TRACE(name);
         const std::string copy = folder.file(name);
@@ -145,7 +156,8 @@ TEST_F(DamagedDatafileTest, FlippedBytesAndCutsNeverCrashTheLoaderOrTheGame) {
 }
 
 // Files of the right sizes whose contents the game cannot use.
-TEST_F(DamagedDatafileTest, CraftedFilesAreRefused) {
+TEST_F(DamagedDatafileTest, CraftedFilesAreRefused)
+{
     struct Case {
         const char* what;
         const char* file;
@@ -170,14 +182,11 @@ TEST_F(DamagedDatafileTest, CraftedFilesAreRefused) {
         {"a palette component above 63", "fonts.dat",
          [](dd::Bytes& b) { b[dd::objectPlaces(b)[3].body + 4 * 200] = 200; }},
         {"a palette red of 64", "fonts.dat", [](dd::Bytes& b) { b[dd::objectPlaces(b)[3].body + 4 * 9] = 64; }},
-        {"a palette green of 64", "fonts.dat",
-         [](dd::Bytes& b) { b[dd::objectPlaces(b)[3].body + 4 * 9 + 1] = 64; }},
-        {"a palette blue of 64", "fonts.dat",
-         [](dd::Bytes& b) { b[dd::objectPlaces(b)[3].body + 4 * 9 + 2] = 64; }},
+        {"a palette green of 64", "fonts.dat", [](dd::Bytes& b) { b[dd::objectPlaces(b)[3].body + 4 * 9 + 1] = 64; }},
+        {"a palette blue of 64", "fonts.dat", [](dd::Bytes& b) { b[dd::objectPlaces(b)[3].body + 4 * 9 + 2] = 64; }},
         {"a font whose last character comes before its first", "fonts.dat",
          [](dd::Bytes& b) { b[dd::objectPlaces(b)[2].body + 12] = 0; }},
-        {"a sound longer than its data", "sfx.dat",
-         [](dd::Bytes& b) { b[dd::objectPlaces(b)[7].body + 4] ^= 0x10; }},
+        {"a sound longer than its data", "sfx.dat", [](dd::Bytes& b) { b[dd::objectPlaces(b)[7].body + 4] ^= 0x10; }},
         {"a sprite whose stored size is wrong", "sprites2.dat",
          [](dd::Bytes& b) { b[dd::objectPlaces(b)[0].body + 9] ^= 4; }},
     };
@@ -193,7 +202,8 @@ TEST_F(DamagedDatafileTest, CraftedFilesAreRefused) {
 
 // A FIFO under a datafile's name is refused as a missing file is, without
 // waiting for a writer that never comes.
-TEST_F(DamagedDatafileTest, AFifoInPlaceOfADatafileIsRefusedAtOnce) {
+TEST_F(DamagedDatafileTest, AFifoInPlaceOfADatafileIsRefusedAtOnce)
+{
     for (const char* name : FILES) {
         SCOPED_TRACE(name);
         const std::string fifo = folder.file(name);
@@ -206,7 +216,8 @@ TEST_F(DamagedDatafileTest, AFifoInPlaceOfADatafileIsRefusedAtOnce) {
 // The game's own datafiles in folders whose names have "#" in them load as
 // anywhere else; where the library's way to one passes a FIFO (the file
 // before the last "#" of its name) the datafile is refused without waiting.
-TEST_F(DamagedDatafileTest, DatafilesInFoldersNamedWithHashLoadUnlessAFifoIsOnTheWay) {
+TEST_F(DamagedDatafileTest, DatafilesInFoldersNamedWithHashLoadUnlessAFifoIsOnTheWay)
+{
     struct Case {
         const char* what;
         const char* folder;  // the datafiles' folder
@@ -227,14 +238,15 @@ TEST_F(DamagedDatafileTest, DatafilesInFoldersNamedWithHashLoadUnlessAFifoIsOnTh
         TempFolder root;
         const std::string dir = root.file(c.folder);
         std::filesystem::create_directories(dir);
-        if (c.beside) std::filesystem::create_directories(root.file(c.beside));
-        if (c.before) ASSERT_EQ(mkfifo(root.file(c.before).c_str(), 0644), 0);
+        if (c.beside)
+            std::filesystem::create_directories(root.file(c.beside));
+        if (c.before)
+            ASSERT_EQ(mkfifo(root.file(c.before).c_str(), 0644), 0);
         for (const char* name : FILES) {
             SCOPED_TRACE(name);
             const std::string copy = dir + "/" + name;
             std::filesystem::copy_file(built(name), copy);
-            EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] { return tryCopy(name, copy) ? 1 : 0; }),
-                      c.loads ? 1 : 0)
+            EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] { return tryCopy(name, copy) ? 1 : 0; }), c.loads ? 1 : 0)
                 << "-1: the loader hung on a FIFO";
         }
     }

@@ -51,7 +51,6 @@ int widthOf(const Bytes& contents, std::size_t index);
 //   type INDEX TYPE    setType
 //   width INDEX W      setWidth
 // Returns false for an unknown mutation.
-bool mutate(const std::string& in, const std::string& out, const std::string& op,
-            const std::vector<std::string>& args);
+bool mutate(const std::string& in, const std::string& out, const std::string& op, const std::vector<std::string>& args);
 
 }  // namespace datafiledamage

@@ -12,15 +12,16 @@
 
 #include "main/datafile_damage.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc < 4) {
         std::fprintf(stderr, "usage: datafile_damage_tool IN OUT OP [ARGS...]\n");
         return 2;
     }
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) return 1;
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return 1;
     try {
-        if (!datafiledamage::mutate(argv[1], argv[2], argv[3],
-                                    std::vector<std::string>(argv + 4, argv + argc))) {
+        if (!datafiledamage::mutate(argv[1], argv[2], argv[3], std::vector<std::string>(argv + 4, argv + argc))) {
             std::fprintf(stderr, "unknown operation %s\n", argv[3]);
             return 2;
         }

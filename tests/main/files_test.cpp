@@ -36,7 +36,8 @@ namespace {
 
 class ScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         startAllegroHeadless();
         openTestLog(folder.path());
         screenshotCount = 0;
@@ -48,17 +49,20 @@ protected:
 
 }  // namespace
 
-TEST_F(ScreenshotTest, NamesHaveAtLeastThreeDigits) {
+TEST_F(ScreenshotTest, NamesHaveAtLeastThreeDigits)
+{
     EXPECT_EQ(screenshotName(1), "Tarnix001.tga");
     EXPECT_EQ(screenshotName(42), "Tarnix042.tga");
     EXPECT_EQ(screenshotName(999), "Tarnix999.tga");
     EXPECT_EQ(screenshotName(1000), "Tarnix1000.tga");
 }
 
-TEST_F(ScreenshotTest, NumberingSkipsExistingFilesAndNeverGoesBack) {
+TEST_F(ScreenshotTest, NumberingSkipsExistingFilesAndNeverGoesBack)
+{
     EXPECT_EQ(nextScreenshotFile(), shot(1));
     screenshotCount = 0;
-    for (int n : {1, 2, 3}) writeText(shot(n), "x");
+    for (int n : {1, 2, 3})
+        writeText(shot(n), "x");
     EXPECT_EQ(nextScreenshotFile(), shot(4));
     writeText(shot(4), "x");
     writeText(shot(5), "x");
@@ -67,7 +71,8 @@ TEST_F(ScreenshotTest, NumberingSkipsExistingFilesAndNeverGoesBack) {
     EXPECT_EQ(screenshotCount, 6);
 }
 
-TEST_F(ScreenshotTest, WritesTheWholePictureAsATga) {
+TEST_F(ScreenshotTest, WritesTheWholePictureAsATga)
+{
     BITMAP* picture = create_bitmap_ex(32, 64, 48);
     clear_to_color(picture, makecol32(10, 200, 30));
     writeScreenshot(picture);
@@ -82,7 +87,8 @@ TEST_F(ScreenshotTest, WritesTheWholePictureAsATga) {
     destroy_bitmap(back);
 }
 
-TEST_F(ScreenshotTest, UnwritableFileIsAWarningAndItsNumberStaysUsed) {
+TEST_F(ScreenshotTest, UnwritableFileIsAWarningAndItsNumberStaysUsed)
+{
     writeText(shot(1), "x");
     // A folder under the next name: exists() does not count it, writing fails.
     std::filesystem::create_directory(shot(2));
@@ -95,7 +101,8 @@ TEST_F(ScreenshotTest, UnwritableFileIsAWarningAndItsNumberStaysUsed) {
     EXPECT_EQ(screenshotCount, 3);
 }
 
-TEST(SoundEffectLookup, OnlySamplesOfTheDatafileArePlayed) {
+TEST(SoundEffectLookup, OnlySamplesOfTheDatafileArePlayed)
+{
     startAllegroHeadless();
     SAMPLE a{}, b{};
     int notASample = 0;
@@ -120,12 +127,14 @@ TEST(SoundEffectLookup, OnlySamplesOfTheDatafileArePlayed) {
     sfxdat = nullptr;
 }
 
-TEST(SoundEffectLookup, StereoSettingTextForTheLibrary) {
+TEST(SoundEffectLookup, StereoSettingTextForTheLibrary)
+{
     EXPECT_STREQ(soundConfigText(true), "[sound]\nflip_pan = 1");
     EXPECT_STREQ(soundConfigText(false), "[sound]\nflip_pan = 0");
 }
 
-TEST(SwitchInRepaint, LeavesADestroyedBackBufferAlone) {
+TEST(SwitchInRepaint, LeavesADestroyedBackBufferAlone)
+{
     startAllegroHeadless();
     TempFolder folder;
     openTestLog(folder.path());
@@ -137,7 +146,8 @@ TEST(SwitchInRepaint, LeavesADestroyedBackBufferAlone) {
 }
 
 // Back in front, the player sees the back buffer again, every pixel of it.
-TEST(SwitchInRepaint, CopiesTheWholeBackBufferOntoTheScreen) {
+TEST(SwitchInRepaint, CopiesTheWholeBackBufferOntoTheScreen)
+{
     startAllegroHeadless();
     TempFolder folder;
     openTestLog(folder.path());
@@ -152,7 +162,8 @@ TEST(SwitchInRepaint, CopiesTheWholeBackBufferOntoTheScreen) {
     clear_to_color(screen, makecol32(200, 0, 200));
     screenBitmap = create_bitmap_ex(32, 640, 480);
     for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 640; ++x) putpixel(screenBitmap, x, y, makecol32(x % 256, y % 256, (x / 256) * 80 + 1));
+        for (int x = 0; x < 640; ++x)
+            putpixel(screenBitmap, x, y, makecol32(x % 256, y % 256, (x / 256) * 80 + 1));
 
     switchInCallback();
 
@@ -163,7 +174,8 @@ TEST(SwitchInRepaint, CopiesTheWholeBackBufferOntoTheScreen) {
     destroyScreenBitmap();
 }
 
-TEST(SoundSetUp, WithoutADriverTheGameGoesOnSilentlyAfterTwoWarnings) {
+TEST(SoundSetUp, WithoutADriverTheGameGoesOnSilentlyAfterTwoWarnings)
+{
     startAllegroHeadless();
     TempFolder folder;
     openTestLog(folder.path());
@@ -177,17 +189,15 @@ TEST(SoundSetUp, WithoutADriverTheGameGoesOnSilentlyAfterTwoWarnings) {
     EXPECT_FALSE(midiInstalled);
     EXPECT_EQ(sfxdat, nullptr);
     const std::vector<std::string> expected = {
-        "Info----> Initialising sound.",
-        "Info----> Reverse stereo signal: 1",
-        "Info----> Reserving voices.",
-        "Info----> Installing digital sound and MIDI drivers.",
-        "Warning-> Allegro error: ",
-        "Info----> Setting sound volumes. (SFX 0, MIDI 250.)",
+        "Info----> Initialising sound.", "Info----> Reverse stereo signal: 1",
+        "Info----> Reserving voices.",   "Info----> Installing digital sound and MIDI drivers.",
+        "Warning-> Allegro error: ",     "Info----> Setting sound volumes. (SFX 0, MIDI 250.)",
     };
     const std::vector<std::string> lines = logLines();
     size_t at = 0;
     for (const std::string& want : expected) {
-        while (at < lines.size() && lines[at].find(want) == std::string::npos) ++at;
+        while (at < lines.size() && lines[at].find(want) == std::string::npos)
+            ++at;
         EXPECT_LT(at, lines.size()) << "missing or out of order: " << want;
     }
     const size_t digital = boxes.find("Failed to install digital sound driver.");
@@ -209,7 +219,8 @@ namespace {
 // headless system driver of the tests has neither.
 class SystemDriverAsOnX {
 public:
-    SystemDriverAsOnX() : saved_(*system_driver) {
+    SystemDriverAsOnX() : saved_(*system_driver)
+    {
         system_driver->get_executable_name = executableName;
         system_driver->find_resource = _unix_find_resource;
     }
@@ -218,17 +229,17 @@ public:
     SystemDriverAsOnX& operator=(const SystemDriverAsOnX&) = delete;
 
 private:
-    static void executableName(char* out, int size) {
-        ustrzcpy(out, size, GameFolder::path("tarnix").c_str());
-    }
+    static void executableName(char* out, int size) { ustrzcpy(out, size, GameFolder::path("tarnix").c_str()); }
     SYSTEM_DRIVER saved_;
 };
 
 // A datafile as the library writes it, holding text objects by name.
-void writeDatafile(const std::string& path, const std::vector<std::string>& names) {
+void writeDatafile(const std::string& path, const std::vector<std::string>& names)
+{
     std::vector<unsigned char> out;
     auto put32 = [&out](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<unsigned char>(v >> shift));
     };
     put32(DAT_MAGIC);
     put32(uint32_t(names.size()));
@@ -248,22 +259,29 @@ void writeDatafile(const std::string& path, const std::vector<std::string>& name
 
 // A folder below `dir` named in exactly `length` bytes, of parts short
 // enough for any file system: the names the library cuts.
-std::string folderOfLength(std::string dir, std::size_t length) {
-    while (dir.size() < length) dir += "/" + std::string(std::min<std::size_t>(100, length - dir.size() - 1), 'd');
+std::string folderOfLength(std::string dir, std::size_t length)
+{
+    while (dir.size() < length)
+        dir += "/" + std::string(std::min<std::size_t>(100, length - dir.size() - 1), 'd');
     return dir;
 }
 
 // The environment variables the search reads, put back when done.
 class SearchVariables {
 public:
-    SearchVariables() {
+    SearchVariables()
+    {
         for (const char* v : NAMES)
-            if (const char* value = std::getenv(v)) saved_.emplace_back(v, value);
+            if (const char* value = std::getenv(v))
+                saved_.emplace_back(v, value);
     }
-    ~SearchVariables() {
+    ~SearchVariables()
+    {
         override_config_file(nullptr);
-        for (const char* v : NAMES) unsetenv(v);
-        for (const auto& [v, value] : saved_) setenv(v.c_str(), value.c_str(), 1);
+        for (const char* v : NAMES)
+            unsetenv(v);
+        for (const auto& [v, value] : saved_)
+            setenv(v.c_str(), value.c_str(), 1);
     }
 
 private:
@@ -278,7 +296,8 @@ private:
 // folders: G is the game's folder, H the home folder, A and U the folders of
 // the ALLEGRO and ULTRADIR variables. /etc and /usr/share/allegro are left
 // out: a test may not write there.
-TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
+TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds)
+{
     startAllegroHeadless();
     enum Kind { Text, Folder, Datafile };
     struct File {
@@ -296,15 +315,19 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
     const Case cases[] = {
         {"no patch set anywhere", nullptr, {}},
         {"patches.dat beside the game", nullptr, {{"G/patches.dat", Datafile, {"default_cfg"}}}},
-        {"patches.dat without an index, then midi/default.cfg", nullptr,
+        {"patches.dat without an index, then midi/default.cfg",
+         nullptr,
          {{"G/patches.dat", Datafile, {"other"}}, {"G/midi/default.cfg", Text}}},
-        {"a folder where an index would be is passed over", nullptr,
+        {"a folder where an index would be is passed over",
+         nullptr,
          {{"G/default.cfg", Folder}, {"G/patches.dat", Folder}, {"A/default.cfg", Text}}},
         {"the ULTRADIR folder", nullptr, {{"U/default.cfg", Text}}},
-        {"a name the library tries only inside a datafile is passed over", nullptr,
+        {"a name the library tries only inside a datafile is passed over",
+         nullptr,
          {{"G/default_cfg", Text}, {"A/default.cfg", Text}}},
         {"patches.dat in the home folder", nullptr, {{"H/patches.dat", Datafile, {"default_cfg"}}}},
-        {"only the first patches.dat of the system's folders is looked into", nullptr,
+        {"only the first patches.dat of the system's folders is looked into",
+         nullptr,
          {{"H/patches.dat", Datafile, {"other"}}}},
         {"a bare name beside the game", "pf.cfg", {{"G/pf.cfg", Text}, {"G/default.cfg", Text}}},
         {"a bare name inside patches.dat", "pf.cfg", {{"G/patches.dat", Datafile, {"pf_cfg", "default_cfg"}}}},
@@ -313,8 +336,7 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
         {"a hidden bare name is not seen", ".pf.cfg", {{"G/.pf.cfg", Text}}},
         {"a bare name inside the home folder's patches.dat", "pf.cfg", {{"H/patches.dat", Datafile, {"pf_cfg"}}}},
         {"a name ending in .dat holds the index", "pf.dat", {{"A/pf.dat", Datafile, {"default_cfg"}}}},
-        {"a name ending in .dat beside a patches.dat", "pf.dat",
-         {{"G/patches.dat", Datafile, {"pf_dat"}}}},
+        {"a name ending in .dat beside a patches.dat", "pf.dat", {{"G/patches.dat", Datafile, {"pf_dat"}}}},
         {"a path", "G/sub/pf.cfg", {{"G/sub/pf.cfg", Text}, {"G/default.cfg", Text}}},
         {"a path that is a folder", "G/sub", {{"G/sub", Folder}, {"G/default.cfg", Text}}},
         {"a path to a datafile with the index", "G/sub/pf.dat", {{"G/sub/pf.dat", Datafile, {"default_cfg"}}}},
@@ -333,10 +355,16 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
         {"ALLEGRO cut where the library cuts it", nullptr, {{"L/more/default.cfg", Text}}, "H", "L/more"},
         {"ALLEGRO cut before the slash the library adds", nullptr, {{"Lx", Text}}, "H", "Lx"},
         {"ALLEGRO kept whole up to where the library cuts it", nullptr, {{"K/p", Text}}, "H", "L"},
-        {"a name in ALLEGRO's folder cut where the library cuts it", nullptr,
-         {{"M/patches.", Text}, {"M/default.cfg", Text}}, "H", "M"},
-        {"a name in ULTRADIR's folder cut where the library cuts it", nullptr,
-         {{"N/patches.", Text}, {"N/default.cfg", Text}}, "H", ""},
+        {"a name in ALLEGRO's folder cut where the library cuts it",
+         nullptr,
+         {{"M/patches.", Text}, {"M/default.cfg", Text}},
+         "H",
+         "M"},
+        {"a name in ULTRADIR's folder cut where the library cuts it",
+         nullptr,
+         {{"N/patches.", Text}, {"N/default.cfg", Text}},
+         "H",
+         ""},
     };
     SearchVariables variables;
     for (const Case& c : cases) {
@@ -346,25 +374,34 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
         TempFolder home, allegro, ultra, current;
         const std::string gameDir = vemo::getPath(GameFolder::path("tarnix"));
         auto place = [&](std::string p) {
-            for (const auto& [key, dir] :
-                 {std::pair<std::string, std::string>{"G/", gameDir}, {"H/", home.path() + "/"},
-                  {"A/", allegro.path() + "/"}, {"U/", ultra.path() + "/"}, {"C/", current.path() + "/"},
-                  {"L/", folderOfLength(allegro.path(), 1022) + "/"},
-                  {"Lx", folderOfLength(allegro.path(), 1022) + "x"},
-                  {"K/", folderOfLength(allegro.path(), 1021) + "/"}, {"M/", folderOfLength(allegro.path(), 1014) + "/"},
-                  {"N/", folderOfLength(ultra.path(), 1014) + "/"}})
-                if (p.compare(0, 2, key) == 0) return dir + p.substr(2);
+            for (const auto& [key, dir] : {std::pair<std::string, std::string>{"G/", gameDir},
+                                           {"H/", home.path() + "/"},
+                                           {"A/", allegro.path() + "/"},
+                                           {"U/", ultra.path() + "/"},
+                                           {"C/", current.path() + "/"},
+                                           {"L/", folderOfLength(allegro.path(), 1022) + "/"},
+                                           {"Lx", folderOfLength(allegro.path(), 1022) + "x"},
+                                           {"K/", folderOfLength(allegro.path(), 1021) + "/"},
+                                           {"M/", folderOfLength(allegro.path(), 1014) + "/"},
+                                           {"N/", folderOfLength(ultra.path(), 1014) + "/"}})
+                if (p.compare(0, 2, key) == 0)
+                    return dir + p.substr(2);
             return p;
         };
         for (const File& f : c.files) {
             const std::string path = place(f.path);
             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            if (f.kind == Folder) std::filesystem::create_directories(path);
-            if (f.kind == Text) writeText(path, "# an index\n");
-            if (f.kind == Datafile) writeDatafile(path, f.objects);
+            if (f.kind == Folder)
+                std::filesystem::create_directories(path);
+            if (f.kind == Text)
+                writeText(path, "# an index\n");
+            if (f.kind == Datafile)
+                writeDatafile(path, f.objects);
         }
-        if (c.home) setenv("HOME", c.home[0] ? home.path().c_str() : "", 1);
-        else unsetenv("HOME");
+        if (c.home)
+            setenv("HOME", c.home[0] ? home.path().c_str() : "", 1);
+        else
+            unsetenv("HOME");
         const std::string allegroValue = c.allegro[0] ? place(c.allegro + std::string("/")) : "/";
         setenv("ALLEGRO", allegroValue.substr(0, allegroValue.size() - 1).c_str(), 1);
         const bool longUltra = !c.files.empty() && c.files[0].path[0] == 'N';
@@ -374,15 +411,17 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
         const std::string setting = c.setting ? place(c.setting) : "";
         EXPECT_EQ(savetest::runChild({false, -1, 10},
                                      [&] {
-                                         if (chdir(current.path().c_str()) != 0) return 2;
+                                         if (chdir(current.path().c_str()) != 0)
+                                             return 2;
                                          char library[1024] = "";
                                          if (find_allegro_resource(library, c.setting ? setting.c_str() : nullptr,
-                                                                   nullptr, "patches.dat", "default.cfg",
-                                                                   "ULTRADIR", "midi", sizeof library) != 0)
+                                                                   nullptr, "patches.dat", "default.cfg", "ULTRADIR",
+                                                                   "midi", sizeof library) != 0)
                                              library[0] = 0;
                                          const PatchSet set = searchPatchSet();
                                          const std::string& ours = set.found;
-                                         if (ours == library && !set.unusable) return 0;
+                                         if (ours == library && !set.unusable)
+                                             return 0;
                                          std::fprintf(stderr, "ours '%s', the library's '%s', stopped at '%s'\n",
                                                       ours.c_str(), library, set.unusable.file.c_str());
                                          return 1;
@@ -395,7 +434,8 @@ TEST(SoundSetUp, ThePatchSetSearchEndsWhereTheLibrarysOwnSearchEnds) {
 // no regular file) in its search for a patch set, and where a usable one ends
 // that search first. G is the game's folder, H the home folder, A the ALLEGRO
 // variable's folder; a link points to a file in a folder of its own.
-TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) {
+TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt)
+{
     startAllegroHeadless();
     const std::string longSetting = "G/" + std::string(1100, 'a') + "#x";
     enum Kind { Fifo, Text, LinkToFifo, LinkToText, Folder };
@@ -416,8 +456,10 @@ TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) 
         {"the setting as a path", "G/sub/pf.dat", {{"G/sub/pf.dat", Fifo}}, "G/sub/pf.dat"},
         {"the setting as an object of a datafile", "G/sub/p.dat#default_cfg", {{"G/sub/p.dat", Fifo}}, "G/sub/p.dat"},
         {"the setting as a folder", "G/sub/", {{"G/sub/default.cfg", Fifo}}, "G/sub/default.cfg"},
-        {"midi/default.cfg after a patches.dat that holds no index", nullptr,
-         {{"G/patches.dat", Text}, {"G/midi/default.cfg", Fifo}}, "G/midi/default.cfg"},
+        {"midi/default.cfg after a patches.dat that holds no index",
+         nullptr,
+         {{"G/patches.dat", Text}, {"G/midi/default.cfg", Fifo}},
+         "G/midi/default.cfg"},
         {"the ALLEGRO variable's folder", nullptr, {{"A/default.cfg", Fifo}}, "A/default.cfg"},
         {"the home folder", nullptr, {{"H/patches.dat", Fifo}}, "H/patches.dat"},
         {"the setting's file in the home folder", "pf.dat", {{"H/pf.dat", Fifo}}, "H/pf.dat"},
@@ -426,20 +468,24 @@ TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) 
         {"a link to an index ends it too", nullptr, {{"G/default.cfg", LinkToText}, {"H/patches.dat", Fifo}}, ""},
         {"the setting as a path ends it", "G/sub/pf.cfg", {{"G/sub/pf.cfg", Text}, {"G/patches.dat", Fifo}}, ""},
         {"no patch set anywhere", nullptr, {}, ""},
-        {"a folder where the search looks is passed over", nullptr,
-         {{"G/default.cfg", Folder}, {"G/patches.dat", Folder}, {"H/patches.dat", Fifo}}, "H/patches.dat"},
+        {"a folder where the search looks is passed over",
+         nullptr,
+         {{"G/default.cfg", Folder}, {"G/patches.dat", Folder}, {"H/patches.dat", Fifo}},
+         "H/patches.dat"},
         {"a setting with # that is a FIFO with nothing before the #", "G/y#z", {{"G/y#z", Fifo}}, "G/y#z"},
         {"a setting whose first # the library does not copy", longSetting.c_str(), {}, longSetting.c_str()},
         {"a FIFO before the # of the setting", "G/p#q/pf.cfg", {{"G/p", Fifo}, {"G/p#q/pf.cfg", Text}}, "G/p"},
-        {"a folder before the # of the setting", "G/p#q/pf.cfg",
-         {{"G/p", Folder}, {"G/p#q/pf.cfg", Text}, {"G/patches.dat", Fifo}}, ""},
-        {"only the first patches.dat of the home and system folders is opened", nullptr,
-         {{"H/patches.dat", Text}}, ""},
+        {"a folder before the # of the setting",
+         "G/p#q/pf.cfg",
+         {{"G/p", Folder}, {"G/p#q/pf.cfg", Text}, {"G/patches.dat", Fifo}},
+         ""},
+        {"only the first patches.dat of the home and system folders is opened", nullptr, {{"H/patches.dat", Text}}, ""},
     };
     const char* const variables[] = {"HOME", "ALLEGRO", "ULTRADIR"};
     std::vector<std::pair<std::string, std::string>> saved;
     for (const char* v : variables) {
-        if (const char* value = std::getenv(v)) saved.emplace_back(v, value);
+        if (const char* value = std::getenv(v))
+            saved.emplace_back(v, value);
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -449,8 +495,10 @@ TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) 
         const std::string gameDir = vemo::getPath(GameFolder::path("tarnix"));
         auto place = [&](std::string p) {
             for (const auto& [key, dir] : {std::pair<std::string, std::string>{"G/", gameDir},
-                                           {"H/", home.path() + "/"}, {"A/", allegro.path() + "/"}})
-                if (p.compare(0, 2, key) == 0) return dir + p.substr(2);
+                                           {"H/", home.path() + "/"},
+                                           {"A/", allegro.path() + "/"}})
+                if (p.compare(0, 2, key) == 0)
+                    return dir + p.substr(2);
             return p;
         };
         setenv("HOME", home.path().c_str(), 1);
@@ -466,29 +514,35 @@ TEST(SoundSetUp, APatchSetThatIsNoRegularFileIsFoundWhereTheLibraryWouldOpenIt) 
                 ASSERT_EQ(mkfifo(target.c_str(), 0644), 0);
             else
                 writeText(target, "# no patches\n");
-            if (target != path) std::filesystem::create_symlink(target, path);
+            if (target != path)
+                std::filesystem::create_symlink(target, path);
         }
         const std::string config = c.setting ? "[sound]\npatches = " + place(c.setting) + "\n" : "[sound]\n";
         override_config_data(config.c_str(), int(config.size()));
         const std::string expected = c.expected[0] ? place(c.expected) : "";
         // The search must never open what it finds: that would wait for ever.
-        EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] {
-                      const std::string found = searchPatchSet().unusable.file;
-                      if (found == expected) return 0;
-                      std::fprintf(stderr, "found '%s'\n", found.c_str());
-                      return 1;
-                  }),
+        EXPECT_EQ(savetest::runChild({false, -1, 10},
+                                     [&] {
+                                         const std::string found = searchPatchSet().unusable.file;
+                                         if (found == expected)
+                                             return 0;
+                                         std::fprintf(stderr, "found '%s'\n", found.c_str());
+                                         return 1;
+                                     }),
                   0)
             << "expected '" << expected << "'; -1: the search hung";
     }
     override_config_file(nullptr);
-    for (const char* v : variables) unsetenv(v);
-    for (const auto& [v, value] : saved) setenv(v.c_str(), value.c_str(), 1);
+    for (const char* v : variables)
+        unsetenv(v);
+    for (const auto& [v, value] : saved)
+        setenv(v.c_str(), value.c_str(), 1);
 }
 
 // The library names files in the home folder in 256 bytes: a long HOME cuts
 // "patches.dat" short, and a FIFO under the cut name is the one it opens.
-TEST(SoundSetUp, ALongHomeIsCutWhereTheLibraryCutsIt) {
+TEST(SoundSetUp, ALongHomeIsCutWhereTheLibraryCutsIt)
+{
     startAllegroHeadless();
     GameFolder game;
     SystemDriverAsOnX driver;
@@ -504,10 +558,12 @@ TEST(SoundSetUp, ALongHomeIsCutWhereTheLibraryCutsIt) {
     unsetenv("ULTRADIR");
     const std::string config = "[sound]\n";
     override_config_data(config.c_str(), int(config.size()));
-    EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] { return searchPatchSet().unusable.file == home + "/patc" ? 0 : 1; }),
-              0);
+    EXPECT_EQ(
+        savetest::runChild({false, -1, 10}, [&] { return searchPatchSet().unusable.file == home + "/patc" ? 0 : 1; }),
+        0);
     override_config_file(nullptr);
-    if (saved) setenv("HOME", savedHome.c_str(), 1);
+    if (saved)
+        setenv("HOME", savedHome.c_str(), 1);
 }
 
 // The first of the names the game checks before the library starts that is
@@ -515,7 +571,8 @@ TEST(SoundSetUp, ALongHomeIsCutWhereTheLibraryCutsIt) {
 // folder, A the ALLEGRO variable's, H the home folder. L is a folder named
 // in exactly as many bytes as the library copies of ALLEGRO, and M one
 // whose name with "/allegro.cfg" runs past what the library holds of a name.
-TEST(StartUp, TheAllegroCfgChecksNameWhatTheLibraryReads) {
+TEST(StartUp, TheAllegroCfgChecksNameWhatTheLibraryReads)
+{
     startAllegroHeadless();
     struct Case {
         const char* what;
@@ -546,11 +603,15 @@ TEST(StartUp, TheAllegroCfgChecksNameWhatTheLibraryReads) {
         const std::string gameDir = vemo::getPath(GameFolder::path("tarnix"));
         auto place = [&](std::string p) {
             for (const auto& [key, dir] :
-                 {std::pair<std::string, std::string>{"G", gameDir.substr(0, gameDir.size() - 1)}, {"H", home.path()},
-                  {"A", allegro.path()}, {"Lx", folderOfLength(allegro.path(), 1022) + "x"},
-                  {"L", folderOfLength(allegro.path(), 1022)}, {"K", folderOfLength(allegro.path(), 1021)},
+                 {std::pair<std::string, std::string>{"G", gameDir.substr(0, gameDir.size() - 1)},
+                  {"H", home.path()},
+                  {"A", allegro.path()},
+                  {"Lx", folderOfLength(allegro.path(), 1022) + "x"},
+                  {"L", folderOfLength(allegro.path(), 1022)},
+                  {"K", folderOfLength(allegro.path(), 1021)},
                   {"M", folderOfLength(allegro.path(), 1013)}})
-                if (p.compare(0, key.size(), key) == 0) return dir + p.substr(key.size());
+                if (p.compare(0, key.size(), key) == 0)
+                    return dir + p.substr(key.size());
             return p;
         };
         for (const char* f : c.files) {
@@ -559,19 +620,24 @@ TEST(StartUp, TheAllegroCfgChecksNameWhatTheLibraryReads) {
             writeText(path, "[system]\n");
         }
         setenv("HOME", home.path().c_str(), 1);
-        if (c.allegro) setenv("ALLEGRO", place(c.allegro).c_str(), 1);
-        else unsetenv("ALLEGRO");
+        if (c.allegro)
+            setenv("ALLEGRO", place(c.allegro).c_str(), 1);
+        else
+            unsetenv("ALLEGRO");
         EXPECT_EQ(savetest::runChild({false, -1, 10},
                                      [&] {
-                                         if (chdir(current.path().c_str()) != 0) return 2;
+                                         if (chdir(current.path().c_str()) != 0)
+                                             return 2;
                                          char library[1024] = "";
                                          if (find_allegro_resource(library, "allegro.cfg", nullptr, nullptr, nullptr,
                                                                    nullptr, nullptr, sizeof library) != 0)
                                              library[0] = 0;
                                          std::string ours;
                                          for (const std::string& name : libraryConfigNames())
-                                             if (ours.empty() && std::filesystem::is_regular_file(name)) ours = name;
-                                         if (ours == library) return 0;
+                                             if (ours.empty() && std::filesystem::is_regular_file(name))
+                                                 ours = name;
+                                         if (ours == library)
+                                             return 0;
                                          std::fprintf(stderr, "ours '%s', the library's '%s'\n", ours.c_str(), library);
                                          return 1;
                                      }),

@@ -28,7 +28,8 @@ namespace {
 
 class ScreenModeTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         startAllegroHeadless();
         openTestLog(folder.path());
         fakeCard = FakeCard();
@@ -36,10 +37,12 @@ protected:
         windowed = false;
         gfxDriver = GFX_AUTODETECT_FULLSCREEN;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         // Whatever the depth, every mode tried is the one screen of 640 x 480
         // on the card the command line chose, with no virtual screen.
-        for (int card : fakeCard.triedCards) EXPECT_EQ(card, gfxDriver);
+        for (int card : fakeCard.triedCards)
+            EXPECT_EQ(card, gfxDriver);
         for (const std::vector<int>& size : fakeCard.triedSizes)
             EXPECT_EQ(size, (std::vector<int>{640, 480, 0, 0}));
         commandLineBpp = 0;
@@ -51,7 +54,8 @@ protected:
 
 }  // namespace
 
-TEST_F(ScreenModeTest, StartUpFallsBackThroughTheDepthTable) {
+TEST_F(ScreenModeTest, StartUpFallsBackThroughTheDepthTable)
+{
     struct Case {
         int setting;
         std::set<int> working;
@@ -80,11 +84,13 @@ TEST_F(ScreenModeTest, StartUpFallsBackThroughTheDepthTable) {
             EXPECT_EQ(settings.bpp, c.result);
         }
         EXPECT_EQ(fakeCard.triedDepths, c.tried);
-        for (int card : fakeCard.triedCards) EXPECT_EQ(card, GFX_AUTODETECT_FULLSCREEN);
+        for (int card : fakeCard.triedCards)
+            EXPECT_EQ(card, GFX_AUTODETECT_FULLSCREEN);
     }
 }
 
-TEST_F(ScreenModeTest, NoDepthAtStartUpIsARunTimeErrorWithTheLibrarysText) {
+TEST_F(ScreenModeTest, NoDepthAtStartUpIsARunTimeErrorWithTheLibrarysText)
+{
     settings.bpp = 16;
     try {
         setScreenMode(-1);
@@ -95,7 +101,8 @@ TEST_F(ScreenModeTest, NoDepthAtStartUpIsARunTimeErrorWithTheLibrarysText) {
     EXPECT_EQ(fakeCard.triedDepths, (std::vector<int>{16, 15, 32, 24}));
 }
 
-TEST_F(ScreenModeTest, WindowedStartBeginsWithTheDesktopDepthAboveFourteen) {
+TEST_F(ScreenModeTest, WindowedStartBeginsWithTheDesktopDepthAboveFourteen)
+{
     windowed = true;
     gfxDriver = GFX_AUTODETECT_WINDOWED;
     settings.bpp = 16;
@@ -114,15 +121,15 @@ TEST_F(ScreenModeTest, WindowedStartBeginsWithTheDesktopDepthAboveFourteen) {
     EXPECT_EQ(fakeCard.triedDepths, (std::vector<int>{16, 15}));
 }
 
-TEST_F(ScreenModeTest, CommandLineDepthHasNoFallbackAndWinsOverTheOptionsMenu) {
+TEST_F(ScreenModeTest, CommandLineDepthHasNoFallbackAndWinsOverTheOptionsMenu)
+{
     commandLineBpp = 24;
     fakeCard.workingDepths = {16, 32};
     try {
         setScreenMode(-1);
         FAIL() << "no error";
     } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(),
-                     "Failed to start game using 24 bpp colour depth. Allegro error: no such mode");
+        EXPECT_STREQ(e.what(), "Failed to start game using 24 bpp colour depth. Allegro error: no such mode");
     }
     EXPECT_EQ(fakeCard.triedDepths, (std::vector<int>{24}));
 
@@ -135,7 +142,8 @@ TEST_F(ScreenModeTest, CommandLineDepthHasNoFallbackAndWinsOverTheOptionsMenu) {
     EXPECT_EQ(fakeCard.triedDepths, (std::vector<int>{15}));
 }
 
-TEST_F(ScreenModeTest, FailedChangeFromTheOptionsMenuGoesBackToTheOldDepth) {
+TEST_F(ScreenModeTest, FailedChangeFromTheOptionsMenuGoesBackToTheOldDepth)
+{
     fakeCard.workingDepths = {16};
     settings.bpp = 24;
     EXPECT_FALSE(setScreenMode(16));
@@ -149,22 +157,24 @@ TEST_F(ScreenModeTest, FailedChangeFromTheOptionsMenuGoesBackToTheOldDepth) {
     EXPECT_EQ(settings.bpp, 24);
 }
 
-TEST_F(ScreenModeTest, OldDepthFailingTooIsFatal) {
+TEST_F(ScreenModeTest, OldDepthFailingTooIsFatal)
+{
     settings.bpp = 24;
     try {
         setScreenMode(16);
         FAIL() << "no error";
     } catch (const vemo::ExceptionBase& e) {
-        EXPECT_EQ(e.message,
-                  "Assertion failed: !set_gfx_mode(gfxDriver, RES_W, RES_H, 0, 0) (src/main:616). "
-                  "Arrgh! This really shouldn't happen. :(");
+        EXPECT_EQ(e.message, "Assertion failed: !set_gfx_mode(gfxDriver, RES_W, RES_H, 0, 0) (src/main:616). "
+                             "Arrgh! This really shouldn't happen. :(");
     }
     EXPECT_TRUE(logHas("Fatal---> Assertion failed: !set_gfx_mode(gfxDriver, RES_W, RES_H, 0, 0) "
                        "(src/main:616). Arrgh! This really shouldn't happen. :("));
 }
 
-TEST(TextPalettes, HoldTheirGradients) {
-    for (int i = 0; i < 256; ++i) messagePalette[i].g = messagePalette[i].b = 9;
+TEST(TextPalettes, HoldTheirGradients)
+{
+    for (int i = 0; i < 256; ++i)
+        messagePalette[i].g = messagePalette[i].b = 9;
     fillTextPalettes();
     for (const PALETTE* p : {&yellowPalette, &darkYellowPalette, &greyPalette, &redPalette, &cyanPalette}) {
         for (int i : {0, 255}) {
@@ -179,16 +189,23 @@ TEST(TextPalettes, HoldTheirGradients) {
         int r, g, b;
     };
     const Case cases[] = {
-        {&yellowPalette, 254, 63, 63, 0},   {&yellowPalette, 1, 0, 0, 0},
-        {&yellowPalette, 5, 1, 1, 0},       {&darkYellowPalette, 254, 31, 31, 0},
-        {&darkYellowPalette, 9, 1, 1, 0},   {&greyPalette, 254, 31, 31, 31},
-        {&redPalette, 254, 63, 0, 0},       {&cyanPalette, 5, 0, 1, 1},
+        {&yellowPalette, 254, 63, 63, 0},
+        {&yellowPalette, 1, 0, 0, 0},
+        {&yellowPalette, 5, 1, 1, 0},
+        {&darkYellowPalette, 254, 31, 31, 0},
+        {&darkYellowPalette, 9, 1, 1, 0},
+        {&greyPalette, 254, 31, 31, 31},
+        {&redPalette, 254, 63, 0, 0},
+        {&cyanPalette, 5, 0, 1, 1},
         {&cyanPalette, 254, 0, 63, 63},
         // Each step of a gradient begins one entry after a multiple of four
         // (or eight): entry 1 is the first of its step, not entry 0.
-        {&yellowPalette, 4, 0, 0, 0},       {&yellowPalette, 8, 1, 1, 0},
-        {&darkYellowPalette, 8, 0, 0, 0},   {&greyPalette, 16, 1, 1, 1},
-        {&redPalette, 4, 0, 0, 0},          {&cyanPalette, 252, 0, 62, 62},
+        {&yellowPalette, 4, 0, 0, 0},
+        {&yellowPalette, 8, 1, 1, 0},
+        {&darkYellowPalette, 8, 0, 0, 0},
+        {&greyPalette, 16, 1, 1, 1},
+        {&redPalette, 4, 0, 0, 0},
+        {&cyanPalette, 252, 0, 62, 62},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.index);
@@ -203,17 +220,22 @@ TEST(TextPalettes, HoldTheirGradients) {
     EXPECT_EQ(messagePalette[0].g, 0);
 }
 
-TEST(DepthFallback, TableOfOrders) {
+TEST(DepthFallback, TableOfOrders)
+{
     const struct {
         int first;
         int order[4];
-    } cases[] = {{16, {16, 15, 32, 24}}, {15, {15, 16, 32, 24}}, {24, {24, 32, 16, 15}},
-                 {32, {32, 24, 16, 15}}, {12, {12, 12, 12, 12}}};
+    } cases[] = {{16, {16, 15, 32, 24}},
+                 {15, {15, 16, 32, 24}},
+                 {24, {24, 32, 16, 15}},
+                 {32, {32, 24, 16, 15}},
+                 {12, {12, 12, 12, 12}}};
     for (const auto& c : cases) {
         // The order is four depths long: what lies after it stays as it was.
         int order[5] = {0, 0, 0, 0, -7};
         depthFallbackOrder(c.first, order);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(order[i], c.order[i]) << c.first;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(order[i], c.order[i]) << c.first;
         EXPECT_EQ(order[4], -7) << c.first;
     }
 }
@@ -222,15 +244,18 @@ namespace {
 
 // True when a file written now comes out unencrypted, that is when no
 // packfile password is left set.
-bool noPasswordLeft(const std::string& folder) {
+bool noPasswordLeft(const std::string& folder)
+{
     const std::string probe = folder + "/probe.dat";
     PACKFILE* f = pack_fopen(probe.c_str(), "wp");
-    if (!f) return false;
+    if (!f)
+        return false;
     pack_iputl(0x12345678, f);
     pack_fclose(f);
     packfile_password(nullptr);
     f = pack_fopen(probe.c_str(), "rp");
-    if (!f) return false;
+    if (!f)
+        return false;
     const long value = pack_igetl(f);
     pack_fclose(f);
     return value == 0x12345678;
@@ -238,12 +263,14 @@ bool noPasswordLeft(const std::string& folder) {
 
 class GraphicsDataTest : public ScreenModeTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ScreenModeTest::SetUp();
         fakeCard.workingDepths = {16};
         settings.bpp = 16;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         destroyScreenBitmap();
         unloadGraphicsData();
         ScreenModeTest::TearDown();
@@ -253,7 +280,8 @@ protected:
 
 }  // namespace
 
-TEST_F(GraphicsDataTest, MissingDatafileFailsItsAssertionAndLeavesNoPassword) {
+TEST_F(GraphicsDataTest, MissingDatafileFailsItsAssertionAndLeavesNoPassword)
+{
     try {
         initGraphics(-1);
         FAIL() << "no error";
@@ -264,9 +292,11 @@ TEST_F(GraphicsDataTest, MissingDatafileFailsItsAssertionAndLeavesNoPassword) {
     EXPECT_TRUE(noPasswordLeft(folder.path()));
 }
 
-TEST_F(GraphicsDataTest, BuiltDatafilesLoadWithTheirPasswords) {
+TEST_F(GraphicsDataTest, BuiltDatafilesLoadWithTheirPasswords)
+{
     const std::string built = std::string(TARNIX_RUNTIME_DIR) + "/data";
-    if (!fileExists(built + "/fonts.dat")) GTEST_SKIP() << "the media are not built";
+    if (!fileExists(built + "/fonts.dat"))
+        GTEST_SKIP() << "the media are not built";
     std::filesystem::create_directory_symlink(built, GameFolder::path("data"));
     EXPECT_TRUE(initGraphics(-1));
     ASSERT_NE(spritesdat, nullptr);
@@ -285,12 +315,14 @@ TEST_F(GraphicsDataTest, BuiltDatafilesLoadWithTheirPasswords) {
 
 namespace {
 
-std::vector<unsigned char> readWhole(const std::string& name) {
+std::vector<unsigned char> readWhole(const std::string& name)
+{
     std::ifstream in(name, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeWhole(const std::string& name, const std::vector<unsigned char>& bytes, std::size_t n) {
+void writeWhole(const std::string& name, const std::vector<unsigned char>& bytes, std::size_t n)
+{
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(n));
 }
@@ -299,44 +331,48 @@ void writeWhole(const std::string& name, const std::vector<unsigned char>& bytes
 
 // The library overruns its buffers on a datafile cut short; every such file
 // must be refused before it gets there, and the whole one still load.
-TEST_F(GraphicsDataTest, DatafilesCutShortAreRefusedBeforeTheLibraryReadsThem) {
+TEST_F(GraphicsDataTest, DatafilesCutShortAreRefusedBeforeTheLibraryReadsThem)
+{
     const std::string built = std::string(TARNIX_RUNTIME_DIR) + "/data";
-    if (!fileExists(built + "/sprites.dat")) GTEST_SKIP() << "the media are not built";
+    if (!fileExists(built + "/sprites.dat"))
+        GTEST_SKIP() << "the media are not built";
     struct Case {
         const char* file;
         char selector;
     };
-    const Case cases[] = {{"sprites.dat", 'a'}, {"sprites2.dat", 'b'}, {"textures.dat", 't'},
-                          {"fonts.dat", 'f'},   {"sfx.dat", 's'}};
+    const Case cases[] = {
+        {"sprites.dat", 'a'}, {"sprites2.dat", 'b'}, {"textures.dat", 't'}, {"fonts.dat", 'f'}, {"sfx.dat", 's'}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::vector<unsigned char> whole = readWhole(built + "/" + c.file);
         ASSERT_GT(whole.size(), 64u);
         const std::string copy = folder.file(c.file);
-        for (std::size_t n : {whole.size() - 1, whole.size() * 3 / 4, whole.size() / 2, std::size_t(64),
-                              std::size_t(12)}) {
+        for (std::size_t n :
+             {whole.size() - 1, whole.size() * 3 / 4, whole.size() / 2, std::size_t(64), std::size_t(12)}) {
             writeWhole(copy, whole, n);
             packfile_password(getDataPassword(c.selector));
             DATAFILE* dat = protectedload::loadCheckedDatafile(copy.c_str());
             packfile_password(nullptr);
             EXPECT_EQ(dat, nullptr) << "cut to " << n << " bytes";
-            if (dat) unload_datafile(dat);
+            if (dat)
+                unload_datafile(dat);
         }
         writeWhole(copy, whole, whole.size());
         packfile_password(getDataPassword(c.selector));
         DATAFILE* dat = protectedload::loadCheckedDatafile(copy.c_str());
         packfile_password(nullptr);
         EXPECT_NE(dat, nullptr);
-        if (dat) unload_datafile(dat);
+        if (dat)
+            unload_datafile(dat);
     }
 }
 
-TEST(DatafileWalk, ObjectsMustFitTheirFile) {
+TEST(DatafileWalk, ObjectsMustFitTheirFile)
+{
     // magic, count 1, one property "NAME"="ab", an object of 3 bytes
-    const std::vector<unsigned char> good = {
-        'A', 'L', 'L', '.', 0, 0, 0, 1,
-        'p', 'r', 'o', 'p', 'N', 'A', 'M', 'E', 0, 0, 0, 2, 'a', 'b',
-        'D', 'A', 'T', 'A', 0, 0, 0, 3, 0, 0, 0, 3, 1, 2, 3};
+    const std::vector<unsigned char> good = {'A', 'L', 'L', '.', 0, 0, 0, 1,   'p', 'r', 'o', 'p', 'N',
+                                             'A', 'M', 'E', 0,   0, 0, 2, 'a', 'b', 'D', 'A', 'T', 'A',
+                                             0,   0,   0,   3,   0, 0, 0, 3,   1,   2,   3};
     EXPECT_TRUE(protectedload::datafileIsSound(good.data(), good.size(), {}));
     for (std::size_t n = 0; n < good.size(); ++n) {
         EXPECT_FALSE(protectedload::datafileIsSound(good.data(), n, {})) << n;
@@ -348,9 +384,8 @@ TEST(DatafileWalk, ObjectsMustFitTheirFile) {
     hugeProperty[16] = 0xff;
     EXPECT_FALSE(protectedload::datafileIsSound(hugeProperty.data(), hugeProperty.size(), {}));
     // A nested datafile announcing more than it holds.
-    const std::vector<unsigned char> nested = {
-        'A', 'L', 'L', '.', 0, 0, 0, 1,
-        'F', 'I', 'L', 'E', 0, 0, 0, 4, 0, 0, 0, 4, 0, 0, 0, 9};
+    const std::vector<unsigned char> nested = {'A', 'L', 'L', '.', 0, 0, 0, 1, 'F', 'I', 'L', 'E',
+                                               0,   0,   0,   4,   0, 0, 0, 4, 0,   0,   0,   9};
     EXPECT_FALSE(protectedload::datafileIsSound(nested.data(), nested.size(), {}));
 }
 
@@ -358,19 +393,26 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-void put16(Bytes& b, uint32_t v) {
-    for (int shift : {8, 0}) b.push_back(uint8_t(v >> shift));
+void put16(Bytes& b, uint32_t v)
+{
+    for (int shift : {8, 0})
+        b.push_back(uint8_t(v >> shift));
 }
-void put32(Bytes& b, uint32_t v) {
-    for (int shift : {24, 16, 8, 0}) b.push_back(uint8_t(v >> shift));
+void put32(Bytes& b, uint32_t v)
+{
+    for (int shift : {24, 16, 8, 0})
+        b.push_back(uint8_t(v >> shift));
 }
-void putLe32(Bytes& b, uint32_t v) {
-    for (int shift : {0, 8, 16, 24}) b.push_back(uint8_t(v >> shift));
+void putLe32(Bytes& b, uint32_t v)
+{
+    for (int shift : {0, 8, 16, 24})
+        b.push_back(uint8_t(v >> shift));
 }
 
 // One object as a datafile stores it: type, stored size, unpacked size (the
 // stored one unless given; a compressed object's has its top bit set), body.
-Bytes object(const char* type, const Bytes& body, int64_t unpacked = -1) {
+Bytes object(const char* type, const Bytes& body, int64_t unpacked = -1)
+{
     Bytes o(type, type + 4);
     put32(o, uint32_t(body.size()));
     put32(o, uint32_t(unpacked < 0 ? int64_t(body.size()) : unpacked));
@@ -380,23 +422,28 @@ Bytes object(const char* type, const Bytes& body, int64_t unpacked = -1) {
 
 // The objects' count, then the objects: a datafile's contents after the
 // magic, and a nested datafile's body.
-Bytes objects(std::initializer_list<Bytes> all) {
+Bytes objects(std::initializer_list<Bytes> all)
+{
     Bytes b;
     put32(b, uint32_t(all.size()));
-    for (const Bytes& o : all) b.insert(b.end(), o.begin(), o.end());
+    for (const Bytes& o : all)
+        b.insert(b.end(), o.begin(), o.end());
     return b;
 }
 
-Bytes datafile(std::initializer_list<Bytes> all) {
+Bytes datafile(std::initializer_list<Bytes> all)
+{
     Bytes b = {'A', 'L', 'L', '.'};
     const Bytes rest = objects(all);
     b.insert(b.end(), rest.begin(), rest.end());
     return b;
 }
 
-Bytes bitmapObject(int bits, int w, int h, std::size_t pixelBytes) {
+Bytes bitmapObject(int bits, int w, int h, std::size_t pixelBytes)
+{
     Bytes b;
-    for (int v : {bits, w, h}) put16(b, uint32_t(v));
+    for (int v : {bits, w, h})
+        put16(b, uint32_t(v));
     b.resize(b.size() + pixelBytes, 0x40);
     return object("BMP ", b);
 }
@@ -404,7 +451,8 @@ Bytes bitmapObject(int bits, int w, int h, std::size_t pixelBytes) {
 // A run-length sprite of `bits` in its header, the given rows of runs (solid
 // above 0, skips below) in its stream with 24-bit pixels, and the stored size
 // that stream fills; `extra` bytes follow the last row.
-Bytes spriteObject(int bits, int w, const std::vector<std::vector<int32_t>>& rows, std::size_t extra = 0) {
+Bytes spriteObject(int bits, int w, const std::vector<std::vector<int32_t>>& rows, std::size_t extra = 0)
+{
     Bytes stream;
     uint32_t words = 0;
     for (const auto& row : rows) {
@@ -421,7 +469,8 @@ Bytes spriteObject(int bits, int w, const std::vector<std::vector<int32_t>>& row
     }
     stream.resize(stream.size() + extra, 0);
     Bytes b;
-    for (int v : {bits, w, int(rows.size())}) put16(b, uint32_t(v));
+    for (int v : {bits, w, int(rows.size())})
+        put16(b, uint32_t(v));
     put32(b, words * 4);
     b.insert(b.end(), stream.begin(), stream.end());
     return object("RLE ", b);
@@ -429,8 +478,8 @@ Bytes spriteObject(int bits, int w, const std::vector<std::vector<int32_t>>& row
 
 // A font of one range of glyphs, all `w` x `h`; mono glyphs take a bit a
 // pixel, each row rounded up to whole bytes.
-Bytes fontObject(int format, int ranges, bool mono, uint32_t first, uint32_t last, int w, int h,
-           std::size_t extra = 0) {
+Bytes fontObject(int format, int ranges, bool mono, uint32_t first, uint32_t last, int w, int h, std::size_t extra = 0)
+{
     Bytes b;
     put16(b, uint32_t(format));
     put16(b, uint32_t(ranges));
@@ -448,7 +497,8 @@ Bytes fontObject(int format, int ranges, bool mono, uint32_t first, uint32_t las
 }
 
 // Bits are negative for stereo.
-Bytes sampleObject(int bits, int freq, uint32_t frames, std::size_t dataBytes) {
+Bytes sampleObject(int bits, int freq, uint32_t frames, std::size_t dataBytes)
+{
     Bytes b;
     put16(b, uint32_t(uint16_t(int16_t(bits))));
     put16(b, uint32_t(freq));
@@ -458,9 +508,11 @@ Bytes sampleObject(int bits, int freq, uint32_t frames, std::size_t dataBytes) {
 }
 
 // `depth` datafiles, each the only object of the one around it.
-Bytes nestedFiles(int depth) {
+Bytes nestedFiles(int depth)
+{
     Bytes inner = object("DATA", {1, 2, 3});
-    for (int i = 0; i < depth; ++i) inner = object("FILE", objects({inner}));
+    for (int i = 0; i < depth; ++i)
+        inner = object("FILE", objects({inner}));
     return inner;
 }
 
@@ -468,7 +520,8 @@ Bytes nestedFiles(int depth) {
 
 // Single objects of each type the library interprets, as it would read them:
 // sizes that match their contents pass, anything it would misread is refused.
-TEST(DatafileWalk, ObjectsTheLibraryWouldMisreadAreRefused) {
+TEST(DatafileWalk, ObjectsTheLibraryWouldMisreadAreRefused)
+{
     struct Case {
         const char* what;
         Bytes file;
@@ -479,7 +532,8 @@ TEST(DatafileWalk, ObjectsTheLibraryWouldMisreadAreRefused) {
     // Its size is what one row of a solid run across it and the row's end
     // would fill, but the stream stops after the run's three pixels.
     Bytes cutSprite;
-    for (int v : {24, 3, 1}) put16(cutSprite, uint32_t(v));
+    for (int v : {24, 3, 1})
+        put16(cutSprite, uint32_t(v));
     put32(cutSprite, 4 * (1 + 3 + 1));
     putLe32(cutSprite, 3);
     cutSprite.resize(cutSprite.size() + 9, 0x40);

@@ -26,8 +26,10 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-void put32(Bytes& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(v >> shift));
+void put32(Bytes& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(v >> shift));
 }
 
 // One object of a datafile: its name and type, and its contents as stored.
@@ -40,7 +42,8 @@ struct Object {
 Bytes text(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 // The objects of a datafile after its magic: the count, then each object.
-Bytes objects(const std::vector<Object>& list) {
+Bytes objects(const std::vector<Object>& list)
+{
     Bytes out;
     put32(out, uint32_t(list.size()));
     for (const Object& o : list) {
@@ -56,7 +59,8 @@ Bytes objects(const std::vector<Object>& list) {
     return out;
 }
 
-Bytes datafile(const std::vector<Object>& list) {
+Bytes datafile(const std::vector<Object>& list)
+{
     Bytes out;
     put32(out, DAT_MAGIC);
     const Bytes rest = objects(list);
@@ -65,12 +69,15 @@ Bytes datafile(const std::vector<Object>& list) {
 }
 
 // Everything `f` reads, and closes it; null reads as nothing.
-std::string drain(PACKFILE* f) {
+std::string drain(PACKFILE* f)
+{
     std::string out;
-    if (!f) return out;
+    if (!f)
+        return out;
     char chunk[4096];
     long n;
-    while ((n = pack_fread(chunk, sizeof chunk, f)) > 0) out.append(chunk, std::size_t(n));
+    while ((n = pack_fread(chunk, sizeof chunk, f)) > 0)
+        out.append(chunk, std::size_t(n));
     pack_fclose(f);
     return out;
 }
@@ -84,19 +91,22 @@ struct File {
 
 // Datafiles, each as the library writes them (packed).
 // Another object before b, so that finding b walks past one.
-const Bytes holdsB = datafile({{"x", DAT_ID('D', 'A', 'T', 'A'), text("x before b")},
-                               {"b", DAT_ID('D', 'A', 'T', 'A'), text("b inside a")}});
+const Bytes holdsB = datafile(
+    {{"x", DAT_ID('D', 'A', 'T', 'A'), text("x before b")}, {"b", DAT_ID('D', 'A', 'T', 'A'), text("b inside a")}});
 const Bytes holdsBHoldingC =
     datafile({{"b", DAT_ID('D', 'A', 'T', 'A'), datafile({{"c", DAT_ID('D', 'A', 'T', 'A'), text("c inside b")}})}});
 const Bytes holdsC = datafile({{"c", DAT_ID('D', 'A', 'T', 'A'), text("c inside a#b")}});
 const Bytes holdsNested = datafile({{"n", DAT_FILE, objects({{"c", DAT_ID('D', 'A', 'T', 'A'), text("c in n")}})}});
 
 // A datafile holding itself, as far as one "#" goes.
-const Bytes holdsA = datafile({{"a", DAT_ID('D', 'A', 'T', 'A'), datafile({{"a", DAT_ID('D', 'A', 'T', 'A'), text("a")}})}});
+const Bytes holdsA =
+    datafile({{"a", DAT_ID('D', 'A', 'T', 'A'), datafile({{"a", DAT_ID('D', 'A', 'T', 'A'), text("a")}})}});
 
-std::string repeated(const std::string& part, int times) {
+std::string repeated(const std::string& part, int times)
+{
     std::string out;
-    for (int i = 0; i < times; ++i) out += part;
+    for (int i = 0; i < times; ++i)
+        out += part;
     return out;
 }
 
@@ -107,29 +117,42 @@ struct Layout {
 };
 
 // Names with "#" in a folder name, in the file name, twice and at the end.
-std::vector<Layout> layouts() {
+std::vector<Layout> layouts()
+{
     return {
         {"a folder starting with #", "#g/tarnix/f", {{"#g/tarnix/f", Kind::Text, text("f")}}},
-        {"# inside a folder name, a folder before it", "p#q/f", {{"p", Kind::Folder, {}}, {"p#q/f", Kind::Text, text("f")}}},
-        {"# inside a folder name, a text file before it", "p#q/f", {{"p", Kind::Text, text("p")}, {"p#q/f", Kind::Text, text("f")}}},
+        {"# inside a folder name, a folder before it",
+         "p#q/f",
+         {{"p", Kind::Folder, {}}, {"p#q/f", Kind::Text, text("f")}}},
+        {"# inside a folder name, a text file before it",
+         "p#q/f",
+         {{"p", Kind::Text, text("p")}, {"p#q/f", Kind::Text, text("f")}}},
         {"# inside a folder name, nothing before it", "x/#t/f", {{"x/#t/f", Kind::Text, text("f")}}},
         {"an object of a datafile", "a#b", {{"a", Kind::Packed, holdsB}, {"a#b", Kind::Text, text("whole")}}},
         {"an object compared without case", "a#B", {{"a", Kind::Packed, holdsB}}},
         {"an object the datafile lacks", "a#z", {{"a", Kind::Packed, holdsB}, {"a#z", Kind::Text, text("whole")}}},
-        {"# in the file name, a folder before it", "a#b.mid", {{"a", Kind::Folder, {}}, {"a#b.mid", Kind::Text, text("m")}}},
+        {"# in the file name, a folder before it",
+         "a#b.mid",
+         {{"a", Kind::Folder, {}}, {"a#b.mid", Kind::Text, text("m")}}},
         {"# in the file name, nothing before it", "a#b.mid", {{"a#b.mid", Kind::Text, text("m")}}},
-        {"twice: an object of an object", "a#b#c", {{"a", Kind::Packed, holdsBHoldingC}, {"a#b#c", Kind::Text, text("w")}}},
+        {"twice: an object of an object",
+         "a#b#c",
+         {{"a", Kind::Packed, holdsBHoldingC}, {"a#b#c", Kind::Text, text("w")}}},
         {"twice: an object of the file a#b", "a#b#c", {{"a", Kind::Text, text("a")}, {"a#b", Kind::Packed, holdsC}}},
         {"twice: the whole name", "a#b#c", {{"a", Kind::Packed, holdsB}, {"a#b#c", Kind::Text, text("w")}}},
         {"a path into a nested datafile", "a#n/c", {{"a", Kind::Packed, holdsNested}}},
-        {"the longest object name the library reads", "a#" + std::string(511, 'n'),
+        {"the longest object name the library reads",
+         "a#" + std::string(511, 'n'),
          {{"a", Kind::Packed, datafile({{std::string(511, 'n'), DAT_ID('D', 'A', 'T', 'A'), text("long")}})}}},
         // The library copies a name into 1024 bytes and the object's path into
         // 512 before it looks: it walks only what it copied.
-        {"an object's path cut as the library cuts it", "x#" + std::string(600, 'a') + "#b",
+        {"an object's path cut as the library cuts it",
+         "x#" + std::string(600, 'a') + "#b",
          {{"x", Kind::Packed,
-           datafile({{std::string(511, 'a'), DAT_ID('D', 'A', 'T', 'A'), datafile({{"b", DAT_ID('D', 'A', 'T', 'A'), text("b")}})}})}}},
-        {"a name cut as the library cuts it", "y#" + std::string(1100, 'c') + "#d",
+           datafile({{std::string(511, 'a'), DAT_ID('D', 'A', 'T', 'A'),
+                      datafile({{"b", DAT_ID('D', 'A', 'T', 'A'), text("b")}})}})}}},
+        {"a name cut as the library cuts it",
+         "y#" + std::string(1100, 'c') + "#d",
          {{"y", Kind::Packed, datafile({{std::string(511, 'c'), DAT_ID('D', 'A', 'T', 'A'), text("cut")}})}}},
         {"1,600 \"#\"", repeated("a#", 1600), {{"a", Kind::Packed, holdsA}}},
         {"at the end", "f#", {{"f", Kind::Text, text("f")}, {"f#", Kind::Text, text("whole")}}},
@@ -138,7 +161,8 @@ std::vector<Layout> layouts() {
     };
 }
 
-void make(const std::string& root, const std::vector<File>& files) {
+void make(const std::string& root, const std::vector<File>& files)
+{
     for (const File& f : files) {
         const std::string path = root + "/" + f.path;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -155,7 +179,8 @@ void make(const std::string& root, const std::vector<File>& files) {
 
 // On regular files and folders, where the library itself can be asked, the
 // game's way of opening a name reads what the library reads.
-TEST(PackfileRoute, NamesWithHashReadWhatTheLibraryReads) {
+TEST(PackfileRoute, NamesWithHashReadWhatTheLibraryReads)
+{
     startAllegroHeadless();
     for (const Layout& l : layouts()) {
         SCOPED_TRACE(l.what);
@@ -173,7 +198,8 @@ TEST(PackfileRoute, NamesWithHashReadWhatTheLibraryReads) {
 
 // A folder under the whole name is no file to read; on the way it is passed
 // over, as an open of it reads nothing.
-TEST(PackfileRoute, AFolderAsTheWholeNameIsNoRegularFile) {
+TEST(PackfileRoute, AFolderAsTheWholeNameIsNoRegularFile)
+{
     startAllegroHeadless();
     TempFolder root;
     for (const char* folder : {"d", "p#q", "a#b"}) {
@@ -189,7 +215,8 @@ TEST(PackfileRoute, AFolderAsTheWholeNameIsNoRegularFile) {
 // Each file the library opens on its way to a name, made a FIFO in turn, is
 // the one named, and nothing waits on it. Files the library never opens for
 // that layout may be FIFOs without harm.
-TEST(PackfileRoute, AFifoOnTheWayIsNamedUnopened) {
+TEST(PackfileRoute, AFifoOnTheWayIsNamedUnopened)
+{
     startAllegroHeadless();
     struct Case {
         const char* what;
@@ -198,18 +225,28 @@ TEST(PackfileRoute, AFifoOnTheWayIsNamedUnopened) {
         std::string expected;  // "" when nothing is refused
     };
     const Case cases[] = {
-        {"the file before a # in a folder name", "p#q/f", {{"p", Kind::Fifo, {}}, {"p#q/f", Kind::Text, text("f")}}, "p"},
+        {"the file before a # in a folder name",
+         "p#q/f",
+         {{"p", Kind::Fifo, {}}, {"p#q/f", Kind::Text, text("f")}},
+         "p"},
         {"the whole name, # in a folder name", "p#q/f", {{"p#q/f", Kind::Fifo, {}}}, "p#q/f"},
         {"the file before a # in the file name", "a#b.mid", {{"a", Kind::Fifo, {}}, {"a#b.mid", Kind::Text, {}}}, "a"},
         {"the whole name, # in the file name", "a#b.mid", {{"a#b.mid", Kind::Fifo, {}}}, "a#b.mid"},
         {"the first of two", "a#b#c", {{"a", Kind::Fifo, {}}}, "a"},
         {"the second of two", "a#b#c", {{"a", Kind::Text, text("a")}, {"a#b", Kind::Fifo, {}}}, "a#b"},
         {"the whole name after two", "a#b#c", {{"a#b#c", Kind::Fifo, {}}}, "a#b#c"},
-        {"a#b is never opened when a holds b", "a#b#c",
-         {{"a", Kind::Packed, holdsBHoldingC}, {"a#b", Kind::Fifo, {}}, {"a#b#c", Kind::Fifo, {}}}, ""},
-        {"the whole name when a lacks the object", "a#z", {{"a", Kind::Packed, holdsB}, {"a#z", Kind::Fifo, {}}}, "a#z"},
-        {"the whole name is never opened when a holds the object", "a#b",
-         {{"a", Kind::Packed, holdsB}, {"a#b", Kind::Fifo, {}}}, ""},
+        {"a#b is never opened when a holds b",
+         "a#b#c",
+         {{"a", Kind::Packed, holdsBHoldingC}, {"a#b", Kind::Fifo, {}}, {"a#b#c", Kind::Fifo, {}}},
+         ""},
+        {"the whole name when a lacks the object",
+         "a#z",
+         {{"a", Kind::Packed, holdsB}, {"a#z", Kind::Fifo, {}}},
+         "a#z"},
+        {"the whole name is never opened when a holds the object",
+         "a#b",
+         {{"a", Kind::Packed, holdsB}, {"a#b", Kind::Fifo, {}}},
+         ""},
         {"a FIFO before the last #, ending in #", "f#", {{"f", Kind::Fifo, {}}}, "f"},
     };
     for (const Case& c : cases) {
@@ -221,10 +258,13 @@ TEST(PackfileRoute, AFifoOnTheWayIsNamedUnopened) {
         EXPECT_EQ(savetest::runChild({false, -1, 10},
                                      [&] {
                                          const PackfileObstacle found = packfileObstacle(name);
-                                         if (found.file != expected) return 1;
-                                         if (found && found.kind != PackfileObstacle::Kind::NoRegularFile) return 1;
+                                         if (found.file != expected)
+                                             return 1;
+                                         if (found && found.kind != PackfileObstacle::Kind::NoRegularFile)
+                                             return 1;
                                          // Where nothing is refused the library may open the name.
-                                         if (expected.empty()) drain(pack_fopen(name.c_str(), F_READ));
+                                         if (expected.empty())
+                                             drain(pack_fopen(name.c_str(), F_READ));
                                          return 0;
                                      }),
                   0)
@@ -234,7 +274,8 @@ TEST(PackfileRoute, AFifoOnTheWayIsNamedUnopened) {
 
 // A leading "#" is the data appended to the executable; with none there the
 // library opens the file "#" of the current folder.
-TEST(PackfileRoute, ALeadingHashIsTheExecutablesDataElseAFileNamedHash) {
+TEST(PackfileRoute, ALeadingHashIsTheExecutablesDataElseAFileNamedHash)
+{
     startAllegroHeadless();
     TempFolder root;
     const auto inFolder = [&](const std::function<int()>& body) {
@@ -255,13 +296,15 @@ TEST(PackfileRoute, ALeadingHashIsTheExecutablesDataElseAFileNamedHash) {
 // A datafile before a "#" whose sizes the library reads as negative, or whose
 // name property would not fit the library's buffer, is refused as damaged:
 // the library would seek backwards, or write past its buffer, and die.
-TEST(PackfileRoute, ADamagedDatafileOnTheWayIsRefused) {
+TEST(PackfileRoute, ADamagedDatafileOnTheWayIsRefused)
+{
     startAllegroHeadless();
     const auto withRecord = [](const std::vector<uint32_t>& words, std::size_t tail) {
         Bytes out;
         put32(out, DAT_MAGIC);
         put32(out, 1);
-        for (uint32_t w : words) put32(out, w);
+        for (uint32_t w : words)
+            put32(out, w);
         out.insert(out.end(), tail, 'x');
         return out;
     };
@@ -294,10 +337,12 @@ TEST(PackfileRoute, ADamagedDatafileOnTheWayIsRefused) {
 
 // A name whose first "#" lies beyond the 1023 bytes the library copies of it:
 // the library finds no "#" in its copy and dies; the name is refused.
-TEST(PackfileRoute, ANameWithItsFirstHashBeyondWhatTheLibraryCopiesIsRefused) {
+TEST(PackfileRoute, ANameWithItsFirstHashBeyondWhatTheLibraryCopiesIsRefused)
+{
     startAllegroHeadless();
     TempFolder root;
-    for (const std::string& name : {root.file(std::string(1100, 'a') + "#x"), root.file(std::string(1030, 'a') + "#x#y")}) {
+    for (const std::string& name :
+         {root.file(std::string(1100, 'a') + "#x"), root.file(std::string(1030, 'a') + "#x#y")}) {
         const PackfileObstacle obstacle = packfileObstacle(name);
         EXPECT_EQ(obstacle.kind, PackfileObstacle::Kind::NameTooLong);
         EXPECT_EQ(obstacle.file, name);

@@ -19,7 +19,8 @@ std::deque<int> typedKeys;
 int typedKeyWaiting() { return !typedKeys.empty(); }
 int nextTypedKey()
 {
-    if (typedKeys.empty()) return 0;
+    if (typedKeys.empty())
+        return 0;
     const int k = typedKeys.front();
     typedKeys.pop_front();
     return k;

@@ -23,47 +23,47 @@ using namespace entrytest;
 
 namespace {
 
-const char* const FRESH_FILE =
-    "// Morvane's Tarnix Configuration File.\n"
-    "// Don't edit unless you know what you're doing!\n"
-    "\n"
-    "[Graphics]\n"
-    "Background Texture = -1\n"
-    "BPP = 16\n"
-    "VSync = 0\n"
-    "\n"
-    "[Sound]\n"
-    "SFX Volume = 250\n"
-    "MIDI Volume = 250\n"
-    "Preload MIDIs = 3\n"
-    "Reverse Stereo Signal = 0\n"
-    "\n"
-    "[Controls]\n"
-    "Device = 0\n"
-    "Steering = 0\n"
-    "Left = 82\n"
-    "Right = 83\n"
-    "Up = 84\n"
-    "Down = 85\n"
-    "Reverse = 117\n"
-    "Detonate Blue = 75\n"
-    "Detonate Grey = 115\n"
-    "Buy Antidote = 1\n"
-    "Buy Diet Pill = 4\n"
-    "Buy Multiplier = 24\n"
-    "Buy Life = 67\n"
-    "\n"
-    "[Highscores]\n"
-    "Save = 1\n"
-    "Last Entry Name = \n"
-    "\n"
-    "[Miscellaneous]\n"
-    "Screenshot = 0\n"
-    "Date Format = 1\n";
+const char* const FRESH_FILE = "// Morvane's Tarnix Configuration File.\n"
+                               "// Don't edit unless you know what you're doing!\n"
+                               "\n"
+                               "[Graphics]\n"
+                               "Background Texture = -1\n"
+                               "BPP = 16\n"
+                               "VSync = 0\n"
+                               "\n"
+                               "[Sound]\n"
+                               "SFX Volume = 250\n"
+                               "MIDI Volume = 250\n"
+                               "Preload MIDIs = 3\n"
+                               "Reverse Stereo Signal = 0\n"
+                               "\n"
+                               "[Controls]\n"
+                               "Device = 0\n"
+                               "Steering = 0\n"
+                               "Left = 82\n"
+                               "Right = 83\n"
+                               "Up = 84\n"
+                               "Down = 85\n"
+                               "Reverse = 117\n"
+                               "Detonate Blue = 75\n"
+                               "Detonate Grey = 115\n"
+                               "Buy Antidote = 1\n"
+                               "Buy Diet Pill = 4\n"
+                               "Buy Multiplier = 24\n"
+                               "Buy Life = 67\n"
+                               "\n"
+                               "[Highscores]\n"
+                               "Save = 1\n"
+                               "Last Entry Name = \n"
+                               "\n"
+                               "[Miscellaneous]\n"
+                               "Screenshot = 0\n"
+                               "Date Format = 1\n";
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         startAllegroHeadless();
         openTestLog(folder.path());
         configFile.setFileName(GameFolder::path("tarnix.cfg"));
@@ -72,7 +72,8 @@ protected:
     }
     std::string settingsFile() const { return GameFolder::path("tarnix.cfg"); }
     // Loads, then writes back the way the shut-down and the exit do.
-    std::string loadAndWriteBack() {
+    std::string loadAndWriteBack()
+    {
         loadSettings();
         writeSettings();
         configFile.save("");
@@ -84,7 +85,8 @@ protected:
 };
 
 // A version-13 "config.dat" record with every field distinct from its default.
-std::vector<unsigned char> oldRecord(int version, int size = 69) {
+std::vector<unsigned char> oldRecord(int version, int size = 69)
+{
     std::vector<unsigned char> r(size, 0);
     auto word = [&](int offset, int v) {
         if (offset + 1 < size) {
@@ -93,38 +95,44 @@ std::vector<unsigned char> oldRecord(int version, int size = 69) {
         }
     };
     auto byte = [&](int offset, int v) {
-        if (offset < size) r[offset] = (unsigned char)v;
+        if (offset < size)
+            r[offset] = (unsigned char)v;
     };
     byte(0, version);
-    word(1, 100);   // SFX volume
-    word(3, 50);    // MIDI volume
-    word(5, 7);     // preload
-    byte(7, 0);     // save after each hiscore
-    byte(8, 2);     // screenshot mode
-    byte(9, 3);     // texture
-    byte(10, 32);   // depth
-    byte(11, 1);    // vsync
-    byte(12, 1);    // reverse stereo
-    byte(13, 2);    // date format
-    word(14, 2);    // joystick 2
+    word(1, 100);  // SFX volume
+    word(3, 50);   // MIDI volume
+    word(5, 7);    // preload
+    byte(7, 0);    // save after each hiscore
+    byte(8, 2);    // screenshot mode
+    byte(9, 3);    // texture
+    byte(10, 32);  // depth
+    byte(11, 1);   // vsync
+    byte(12, 1);   // reverse stereo
+    byte(13, 2);   // date format
+    word(14, 2);   // joystick 2
     const int keys[11] = {KEY_J, KEY_L, KEY_I, KEY_K, KEY_R, KEY_B, KEY_G, KEY_1, KEY_2, KEY_3, KEY_4};
-    for (int i = 0; i < 11; ++i) word(16 + 2 * i, keys[i]);
+    for (int i = 0; i < 11; ++i)
+        word(16 + 2 * i, keys[i]);
     const char* name = "Old Player";
-    for (int i = 0; name[i] && 38 + i < size; ++i) r[38 + i] = name[i];
-    byte(68, 1);    // relative steering
+    for (int i = 0; name[i] && 38 + i < size; ++i)
+        r[38 + i] = name[i];
+    byte(68, 1);  // relative steering
     return r;
 }
 
 // `record` with the bytes at the given offsets changed.
 std::vector<unsigned char> withBytes(std::vector<unsigned char> record,
-                                     std::initializer_list<std::pair<int, unsigned char>> bytes) {
-    for (const auto& [offset, value] : bytes) record[offset] = value;
+                                     std::initializer_list<std::pair<int, unsigned char>> bytes)
+{
+    for (const auto& [offset, value] : bytes)
+        record[offset] = value;
     return record;
 }
 
 }  // namespace
 
-TEST_F(SettingsTest, NewPlayerGetsDefaultsAndAFileWithAll24EntriesInTableOrder) {
+TEST_F(SettingsTest, NewPlayerGetsDefaultsAndAFileWithAll24EntriesInTableOrder)
+{
     EXPECT_EQ(loadAndWriteBack(), FRESH_FILE);
     EXPECT_TRUE(logHas("Loading configuration file."));
     EXPECT_TRUE(logHas("Configuration file not found."));
@@ -135,7 +143,8 @@ TEST_F(SettingsTest, NewPlayerGetsDefaultsAndAFileWithAll24EntriesInTableOrder) 
     EXPECT_STREQ(lastEntryName, "");
 }
 
-TEST_F(SettingsTest, FileWithSomeEntriesKeepsTheOthersAtTheirDefaults) {
+TEST_F(SettingsTest, FileWithSomeEntriesKeepsTheOthersAtTheirDefaults)
+{
     writeText(settingsFile(), "[Sound]\nMIDI Volume = 100\n[Controls]\nLeft = 30\n");
     const std::string written = loadAndWriteBack();
     EXPECT_EQ(settings.midiVolume, 100);
@@ -149,7 +158,8 @@ TEST_F(SettingsTest, FileWithSomeEntriesKeepsTheOthersAtTheirDefaults) {
 }
 
 // Values that index tables later are brought into range when read.
-TEST_F(SettingsTest, ValuesOutsideTheirRangeBecomeTheirDefaultWithAWarning) {
+TEST_F(SettingsTest, ValuesOutsideTheirRangeBecomeTheirDefaultWithAWarning)
+{
     struct Case {
         const char* section;
         const char* key;
@@ -171,12 +181,12 @@ TEST_F(SettingsTest, ValuesOutsideTheirRangeBecomeTheirDefaultWithAWarning) {
         {"Sound", "Preload MIDIs", "0", &Settings::preloadMidis, 0},
         {"Controls", "Device", "-1", &Settings::device, 0},
         {"Controls", "Device", "99", &Settings::device, 0},
-        {"Controls", "Device", "8", &Settings::device, 8},   // MAX_JOYSTICKS
+        {"Controls", "Device", "8", &Settings::device, 8},  // MAX_JOYSTICKS
         {"Controls", "Left", "0", &Settings::keyLeft, KEY_LEFT},
-        {"Controls", "Left", "127", &Settings::keyLeft, KEY_LEFT},   // KEY_MAX
+        {"Controls", "Left", "127", &Settings::keyLeft, KEY_LEFT},  // KEY_MAX
         {"Controls", "Left", "126", &Settings::keyLeft, 126},
         {"Controls", "Buy Life", "1000", &Settings::keyBuyLife, KEY_ENTER},
-        {"Controls", "Up", "junk", &Settings::keyUp, KEY_UP},       // no number reads as 0
+        {"Controls", "Up", "junk", &Settings::keyUp, KEY_UP},  // no number reads as 0
         {"Miscellaneous", "Screenshot", "4", &Settings::screenshotMode, 0},
         {"Miscellaneous", "Screenshot", "3", &Settings::screenshotMode, 3},
         {"Miscellaneous", "Date Format", "3", &Settings::dateFormat, 1},
@@ -211,19 +221,29 @@ TEST_F(SettingsTest, ValuesOutsideTheirRangeBecomeTheirDefaultWithAWarning) {
 // Every entry with a value of its own, so that no entry can be read into or
 // written from another's field unseen. The four bools take two files: in
 // them each bool has its own pair of values.
-TEST_F(SettingsTest, EveryEntryGoesToItsOwnFieldAndComesBackInItsOwnLine) {
-    struct Bools { int vsync, reverse, steering, save; };
+TEST_F(SettingsTest, EveryEntryGoesToItsOwnFieldAndComesBackInItsOwnLine)
+{
+    struct Bools {
+        int vsync, reverse, steering, save;
+    };
     for (const Bools b : {Bools{1, 0, 1, 0}, Bools{0, 1, 1, 0}}) {
         SCOPED_TRACE("VSync " + std::to_string(b.vsync) + ", Reverse Stereo Signal " + std::to_string(b.reverse));
         const std::string fresh = FRESH_FILE;
-        const std::string file = fresh.substr(0, fresh.find("[Graphics]")) +
-            "[Graphics]\nBackground Texture = 2\nBPP = 24\nVSync = " + std::to_string(b.vsync) + "\n\n"
+        const std::string file =
+            fresh.substr(0, fresh.find("[Graphics]")) +
+            "[Graphics]\nBackground Texture = 2\nBPP = 24\nVSync = " + std::to_string(b.vsync) +
+            "\n\n"
             "[Sound]\nSFX Volume = 100\nMIDI Volume = 175\nPreload MIDIs = 7\nReverse Stereo Signal = " +
-            std::to_string(b.reverse) + "\n\n"
-            "[Controls]\nDevice = 2\nSteering = " + std::to_string(b.steering) + "\n"
+            std::to_string(b.reverse) +
+            "\n\n"
+            "[Controls]\nDevice = 2\nSteering = " +
+            std::to_string(b.steering) +
+            "\n"
             "Left = 10\nRight = 11\nUp = 12\nDown = 13\nReverse = 14\nDetonate Blue = 15\nDetonate Grey = 16\n"
             "Buy Antidote = 17\nBuy Diet Pill = 18\nBuy Multiplier = 19\nBuy Life = 20\n\n"
-            "[Highscores]\nSave = " + std::to_string(b.save) + "\nLast Entry Name = Player One\n\n"
+            "[Highscores]\nSave = " +
+            std::to_string(b.save) +
+            "\nLast Entry Name = Player One\n\n"
             "[Miscellaneous]\nScreenshot = 2\nDate Format = 0\n";
         configFile.resetAll();
         writeText(settingsFile(), file);
@@ -237,7 +257,8 @@ TEST_F(SettingsTest, EveryEntryGoesToItsOwnFieldAndComesBackInItsOwnLine) {
         EXPECT_EQ(settings.reverseStereo, b.reverse == 1);
         EXPECT_EQ(settings.device, 2);
         EXPECT_EQ(settings.steering, b.steering == 1);
-        for (int row = 0; row < CONTROL_KEY_COUNT; ++row) EXPECT_EQ(controlKey(row), 10 + row) << "key " << row;
+        for (int row = 0; row < CONTROL_KEY_COUNT; ++row)
+            EXPECT_EQ(controlKey(row), 10 + row) << "key " << row;
         EXPECT_EQ(settings.keyLeft, 10);
         EXPECT_EQ(settings.keyBuyLife, 20);
         EXPECT_EQ(settings.saveHighscores, b.save == 1);
@@ -247,7 +268,8 @@ TEST_F(SettingsTest, EveryEntryGoesToItsOwnFieldAndComesBackInItsOwnLine) {
     }
 }
 
-TEST_F(SettingsTest, BoolsReadAnyNonZeroAsTrueAndAreWrittenAsOne) {
+TEST_F(SettingsTest, BoolsReadAnyNonZeroAsTrueAndAreWrittenAsOne)
+{
     writeText(settingsFile(), "[Graphics]\nVSync = 2\n[Controls]\nSteering = -1\n");
     const std::string written = loadAndWriteBack();
     EXPECT_TRUE(settings.vsync);
@@ -256,7 +278,8 @@ TEST_F(SettingsTest, BoolsReadAnyNonZeroAsTrueAndAreWrittenAsOne) {
     EXPECT_NE(written.find("Steering = 1\n"), std::string::npos);
 }
 
-TEST_F(SettingsTest, LongLastEntryNameIsCutTo29Characters) {
+TEST_F(SettingsTest, LongLastEntryNameIsCutTo29Characters)
+{
     const std::string forty(40, 'n');
     writeText(settingsFile(), "[Highscores]\nLast Entry Name = " + forty + "\n");
     const std::string written = loadAndWriteBack();
@@ -264,9 +287,10 @@ TEST_F(SettingsTest, LongLastEntryNameIsCutTo29Characters) {
     EXPECT_NE(written.find("Last Entry Name = " + std::string(29, 'n') + "\n"), std::string::npos);
 }
 
-TEST_F(SettingsTest, ANameHoldingSlashesOrBracketsComesBackAtTheNextStart) {
-    for (const char* name : {"Ann//Bob", "http://x", "a // b", "//", "[Ann] = // x", "/ / /",
-                             "abcdefghijklmnopqrstuvw // //"}) {
+TEST_F(SettingsTest, ANameHoldingSlashesOrBracketsComesBackAtTheNextStart)
+{
+    for (const char* name :
+         {"Ann//Bob", "http://x", "a // b", "//", "[Ann] = // x", "/ / /", "abcdefghijklmnopqrstuvw // //"}) {
         SCOPED_TRACE(name);
         loadSettings();
         std::snprintf(lastEntryName, LAST_ENTRY_NAME_SIZE, "%s", name);
@@ -288,28 +312,31 @@ TEST_F(SettingsTest, ANameHoldingSlashesOrBracketsComesBackAtTheNextStart) {
 // What the reader could not take in of a file would be lost to the next
 // save; a copy of the file, byte for byte, is kept first. The save then
 // writes the values the game used.
-TEST_F(SettingsTest, AFileTheReaderCannotWhollyUseIsCopiedAsideBeforeItIsReplaced) {
+TEST_F(SettingsTest, AFileTheReaderCannotWhollyUseIsCopiedAsideBeforeItIsReplaced)
+{
     std::string nulBeforeLineEnds;
     for (const char c : std::string("[Sound]\nMIDI Volume = 100\n[Highscores]\nLast Entry Name = Ann\n")) {
-        if (c == '\n') nulBeforeLineEnds += '\0';
+        if (c == '\n')
+            nulBeforeLineEnds += '\0';
         nulBeforeLineEnds += c;
     }
     // Every byte once, in an order that is the same on every run.
     std::string garbage;
-    for (int i = 0; i < 256; ++i) garbage += static_cast<char>((i * 37 + 11) & 0xFF);
+    for (int i = 0; i < 256; ++i)
+        garbage += static_cast<char>((i * 37 + 11) & 0xFF);
     struct Case {
         const char* what;
         std::string text;
         bool copied;
-        int midiVolume;   // what the game goes on with, and saves
+        int midiVolume;  // what the game goes on with, and saves
     };
     const Case cases[] = {
         {"a section line without its closing bracket", "[Sound\nMIDI Volume = 100\n", true, 250},
         {"NUL bytes before each line end", nulBeforeLineEnds, true, 250},
         {"binary garbage", garbage, true, 250},
         {"a section of no setting", "[Video]\nBPP = 24\n[Sound]\nMIDI Volume = 100\n", true, 100},
-        {"a line that is neither blank, comment, section nor entry",
-         "[Sound]\nSFX Volume 100\nMIDI Volume = 100\n", true, 100},
+        {"a line that is neither blank, comment, section nor entry", "[Sound]\nSFX Volume 100\nMIDI Volume = 100\n",
+         true, 100},
         {"the file the game writes", FRESH_FILE, false, 250},
         {"a player's comments, blank lines and Windows line ends",
          "// mine\r\n\r\n[Sound]\r\n   // quieter\r\nMIDI Volume = 100 // was 250\r\n\r\n", false, 100},
@@ -341,35 +368,40 @@ TEST_F(SettingsTest, AFileTheReaderCannotWhollyUseIsCopiedAsideBeforeItIsReplace
     }
 }
 
-TEST_F(SettingsTest, UseDefaultsRestoresKeysDeviceSteeringAndName) {
-    writeText(settingsFile(),
-              "[Controls]\nDevice = 1\nSteering = 1\nLeft = 30\nBuy Life = 31\n"
-              "[Highscores]\nLast Entry Name = Someone\n");
+TEST_F(SettingsTest, UseDefaultsRestoresKeysDeviceSteeringAndName)
+{
+    writeText(settingsFile(), "[Controls]\nDevice = 1\nSteering = 1\nLeft = 30\nBuy Life = 31\n"
+                              "[Highscores]\nLast Entry Name = Someone\n");
     loadSettings();
     ASSERT_EQ(settings.keyLeft, 30);
     configFile.resetAll();
     readSettings();
     EXPECT_EQ(settings.device, 0);
     EXPECT_FALSE(settings.steering);
-    for (int row = 0; row < CONTROL_KEY_COUNT; ++row) EXPECT_EQ(controlKey(row), defaultKeys[row]);
+    for (int row = 0; row < CONTROL_KEY_COUNT; ++row)
+        EXPECT_EQ(controlKey(row), defaultKeys[row]);
     EXPECT_STREQ(lastEntryName, "");
 }
 
-TEST_F(SettingsTest, ControlsMenuDefaultsAreTheSettingsDefaultsAndLeaveDeviceAndSteering) {
-    const int expected[CONTROL_KEY_COUNT] = {KEY_LEFT, KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LCONTROL, KEY_SPACE,
-                                             KEY_LSHIFT, KEY_A, KEY_D, KEY_X, KEY_ENTER};
+TEST_F(SettingsTest, ControlsMenuDefaultsAreTheSettingsDefaultsAndLeaveDeviceAndSteering)
+{
+    const int expected[CONTROL_KEY_COUNT] = {KEY_LEFT,   KEY_RIGHT, KEY_UP, KEY_DOWN, KEY_LCONTROL, KEY_SPACE,
+                                             KEY_LSHIFT, KEY_A,     KEY_D,  KEY_X,    KEY_ENTER};
     settings.device = 1;
     settings.steering = true;
-    for (int row = 0; row < CONTROL_KEY_COUNT; ++row) controlKey(row) = KEY_Z;
+    for (int row = 0; row < CONTROL_KEY_COUNT; ++row)
+        controlKey(row) = KEY_Z;
     useDefaultKeys();
     EXPECT_EQ(settings.keyLeft, KEY_LEFT);
     EXPECT_EQ(settings.keyBuyLife, KEY_ENTER);
-    for (int row = 0; row < CONTROL_KEY_COUNT; ++row) EXPECT_EQ(controlKey(row), expected[row]);
+    for (int row = 0; row < CONTROL_KEY_COUNT; ++row)
+        EXPECT_EQ(controlKey(row), expected[row]);
     EXPECT_EQ(settings.device, 1);
     EXPECT_TRUE(settings.steering);
 }
 
-TEST_F(SettingsTest, OldFileIsIgnoredAndKeptWhenTheSettingsFileReads) {
+TEST_F(SettingsTest, OldFileIsIgnoredAndKeptWhenTheSettingsFileReads)
+{
     writeText(settingsFile(), "[Graphics]\nBPP = 24\n");
     writePacked(GameFolder::path("config.dat"), oldRecord(13));
     loadSettings();
@@ -377,7 +409,8 @@ TEST_F(SettingsTest, OldFileIsIgnoredAndKeptWhenTheSettingsFileReads) {
     EXPECT_TRUE(fileExists(GameFolder::path("config.dat")));
 }
 
-TEST_F(SettingsTest, OldFileIsMovedIntoTheSettingsAndDeleted) {
+TEST_F(SettingsTest, OldFileIsMovedIntoTheSettingsAndDeleted)
+{
     writePacked(GameFolder::path("config.dat"), oldRecord(13));
     const std::string written = loadAndWriteBack();
     EXPECT_TRUE(logHas("Configuration file not found. Loading old-style configuration file."));
@@ -400,7 +433,8 @@ TEST_F(SettingsTest, OldFileIsMovedIntoTheSettingsAndDeleted) {
 // settings live in a single place, and that place is on the disk: a run
 // killed right after the start-up (at the main menu) leaves them in
 // tarnix.cfg, and config.dat goes only once they are there.
-TEST_F(SettingsTest, AnOldFilesSettingsReachTheDiskBeforeItIsDeleted) {
+TEST_F(SettingsTest, AnOldFilesSettingsReachTheDiskBeforeItIsDeleted)
+{
     writePacked(GameFolder::path("config.dat"), oldRecord(13));
     const int code = savetest::runChild({false, -1, 10}, [] {
         loadSettings();
@@ -418,7 +452,8 @@ TEST_F(SettingsTest, AnOldFilesSettingsReachTheDiskBeforeItIsDeleted) {
 
 // Where tarnix.cfg cannot be written, config.dat stays for the next start,
 // and the log says why; its values are in force for this run all the same.
-TEST_F(SettingsTest, AnOldFileStaysWhenItsSettingsCannotBeSaved) {
+TEST_F(SettingsTest, AnOldFileStaysWhenItsSettingsCannotBeSaved)
+{
     writePacked(GameFolder::path("config.dat"), oldRecord(13));
     savetest::takeTemporaryNames(settingsFile());
     loadSettings();
@@ -432,7 +467,8 @@ TEST_F(SettingsTest, AnOldFileStaysWhenItsSettingsCannotBeSaved) {
 
 // What stands under the old file's name and is no regular file is never
 // opened (a FIFO would hold the start until a writer came), nor deleted.
-TEST_F(SettingsTest, AnOldFileThatIsNoRegularFileIsNamedAndLeftAlone) {
+TEST_F(SettingsTest, AnOldFileThatIsNoRegularFileIsNamedAndLeftAlone)
+{
     struct Case {
         const char* what;
         int (*make)(const char* path);
@@ -462,12 +498,13 @@ TEST_F(SettingsTest, AnOldFileThatIsNoRegularFileIsNamedAndLeftAlone) {
     }
 }
 
-TEST_F(SettingsTest, UnreadableOldFileLeavesDefaultsAndIsDeleted) {
+TEST_F(SettingsTest, UnreadableOldFileLeavesDefaultsAndIsDeleted)
+{
     const std::vector<std::vector<unsigned char>> files = {
-        {},                  // empty
-        oldRecord(11),       // too old
-        oldRecord(13, 50),   // cut short
-        oldRecord(13, 68),   // version 13 without its steering byte
+        {},                 // empty
+        oldRecord(11),      // too old
+        oldRecord(13, 50),  // cut short
+        oldRecord(13, 68),  // version 13 without its steering byte
         oldRecord(12, 40),
     };
     for (size_t i = 0; i < files.size(); ++i) {
@@ -485,7 +522,8 @@ TEST_F(SettingsTest, UnreadableOldFileLeavesDefaultsAndIsDeleted) {
     }
 }
 
-TEST_F(SettingsTest, OldFileVersionsAndFields) {
+TEST_F(SettingsTest, OldFileVersionsAndFields)
+{
     struct Case {
         const char* what;
         std::vector<unsigned char> record;
@@ -513,7 +551,8 @@ TEST_F(SettingsTest, OldFileVersionsAndFields) {
         EXPECT_EQ(settings.sfxVolume, 100);
         EXPECT_EQ(settings.backgroundTexture, 3);
         EXPECT_EQ(settings.bpp, 32);
-        for (int row = 0; row < CONTROL_KEY_COUNT; ++row) EXPECT_EQ(controlKey(row), keys[row]) << "key " << row;
+        for (int row = 0; row < CONTROL_KEY_COUNT; ++row)
+            EXPECT_EQ(controlKey(row), keys[row]) << "key " << row;
         EXPECT_STREQ(lastEntryName, "Old Player");
         EXPECT_EQ(settings.midiVolume, 50);
         EXPECT_EQ(settings.preloadMidis, 7);
@@ -526,9 +565,11 @@ TEST_F(SettingsTest, OldFileVersionsAndFields) {
     }
 }
 
-TEST_F(SettingsTest, OldFileNameWithoutNulGivesItsFirst29Characters) {
+TEST_F(SettingsTest, OldFileNameWithoutNulGivesItsFirst29Characters)
+{
     std::vector<unsigned char> r = oldRecord(13);
-    for (int i = 0; i < 30; ++i) r[38 + i] = 'a' + i % 26;
+    for (int i = 0; i < 30; ++i)
+        r[38 + i] = 'a' + i % 26;
     writePacked(GameFolder::path("config.dat"), r);
     ASSERT_TRUE(loadOldSettings());
     EXPECT_EQ(std::strlen(lastEntryName), 29u);
@@ -536,12 +577,17 @@ TEST_F(SettingsTest, OldFileNameWithoutNulGivesItsFirst29Characters) {
 }
 
 // "Device" names a joystick found at start-up, or the keyboard (0).
-TEST_F(SettingsTest, DeviceIsCheckedAgainstTheJoysticksFound) {
-    struct Case { int installed, joysticks; const char* value; int device; bool warned; };
+TEST_F(SettingsTest, DeviceIsCheckedAgainstTheJoysticksFound)
+{
+    struct Case {
+        int installed, joysticks;
+        const char* value;
+        int device;
+        bool warned;
+    };
     const Case cases[] = {
-        {0, 0, "0", 0, false}, {0, 0, "1", 0, true},  {0, 0, "3", 0, true},
-        {1, 2, "2", 2, false}, {1, 2, "3", 0, true},  {1, 1, "1", 1, false},
-        {1, 1, "8", 0, true},  {1, 2, "-1", 0, true},
+        {0, 0, "0", 0, false}, {0, 0, "1", 0, true},  {0, 0, "3", 0, true}, {1, 2, "2", 2, false},
+        {1, 2, "3", 0, true},  {1, 1, "1", 1, false}, {1, 1, "8", 0, true}, {1, 2, "-1", 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("Device = ") + c.value + " with " + std::to_string(c.joysticks) + " joysticks");
@@ -563,7 +609,8 @@ TEST_F(SettingsTest, DeviceIsCheckedAgainstTheJoysticksFound) {
     num_joysticks = 0;
 }
 
-TEST_F(SettingsTest, OldFileDeviceIsKeptOnlyForAJoystickThatExists) {
+TEST_F(SettingsTest, OldFileDeviceIsKeptOnlyForAJoystickThatExists)
+{
     writePacked(GameFolder::path("config.dat"), oldRecord(13));
     joystickInstalled = 1;
     num_joysticks = 2;
@@ -575,13 +622,16 @@ TEST_F(SettingsTest, OldFileDeviceIsKeptOnlyForAJoystickThatExists) {
     num_joysticks = 0;
 }
 
-TEST_F(SettingsTest, OldFileValuesOutsideTheirRangeAreReplacedWhenMoved) {
+TEST_F(SettingsTest, OldFileValuesOutsideTheirRangeAreReplacedWhenMoved)
+{
     std::vector<unsigned char> r = oldRecord(13);
-    r[9] = 200;                  // texture
-    r[10] = 8;                   // depth
-    r[1] = 0x2c; r[2] = 0x01;    // SFX volume 300
-    r[16] = 200; r[17] = 0;      // key 200
-    r[13] = 9;                   // date format
+    r[9] = 200;  // texture
+    r[10] = 8;   // depth
+    r[1] = 0x2c;
+    r[2] = 0x01;  // SFX volume 300
+    r[16] = 200;
+    r[17] = 0;  // key 200
+    r[13] = 9;  // date format
     writePacked(GameFolder::path("config.dat"), r);
     loadSettings();
     EXPECT_EQ(settings.backgroundTexture, -1);

@@ -43,7 +43,8 @@ struct FakeDrivers {
     static inline _DRIVER_INFO midiList[3] = {};
 
     static int digiDetect(int) { return TRUE; }
-    static int digiInit(int, int voices) {
+    static int digiInit(int, int voices)
+    {
         if (digiFailsAgain && digiStarts++ > 0) {
             std::strcpy(allegro_error, "the fake card is gone");
             return -1;
@@ -52,13 +53,16 @@ struct FakeDrivers {
         return 0;
     }
     static inline bool synthesiserFails = false;
-    static int synthesiserInit(int input, int voices) {
-        if (!synthesiserFails) return midiInit(input, voices);
+    static int synthesiserInit(int input, int voices)
+    {
+        if (!synthesiserFails)
+            return midiInit(input, voices);
         std::strcpy(allegro_error, "no patches for the fake synthesiser");
         return -1;
     }
     static int midiDetect(int) { return TRUE; }
-    static int midiInit(int, int voices) {
+    static int midiInit(int, int voices)
+    {
         switch (midiStart) {
         case MidiStart::FailsNamingMidi: std::strcpy(allegro_error, "fake MIDI synthesiser out of order"); return -1;
         case MidiStart::FailsNamingNoDriver: std::strcpy(allegro_error, "fake synthesiser out of order"); return -1;
@@ -79,7 +83,8 @@ struct FakeDrivers {
     static _DRIVER_INFO* digiDrivers() { return digiList; }
     static _DRIVER_INFO* midiDrivers() { return midiList; }
 
-    static void install() {
+    static void install()
+    {
         digi = DIGI_DRIVER{};
         digi.id = AL_ID('T', 'D', 'I', 'G');
         digi.ascii_name = digi.name = digi.desc = "Test digital driver";
@@ -88,8 +93,8 @@ struct FakeDrivers {
         digi.init = digiInit;
         digi.exit = none;
         digi.init_voice = initVoice;
-        digi.release_voice = digi.start_voice = digi.stop_voice = digi.stop_volume_ramp =
-            digi.stop_frequency_sweep = digi.stop_pan_sweep = none;
+        digi.release_voice = digi.start_voice = digi.stop_voice = digi.stop_volume_ramp = digi.stop_frequency_sweep =
+            digi.stop_pan_sweep = none;
         digi.loop_voice = loopVoice;
         digi.get_position = digi.get_volume = digi.get_frequency = digi.get_pan = zero;
         digi.set_position = none2;
@@ -125,7 +130,8 @@ struct FakeDrivers {
 
 class SoundSetUpTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         startAllegroHeadless();
         openTestLog(folder.path());
         FakeDrivers::install();
@@ -143,7 +149,8 @@ protected:
             std::filesystem::copy_file(built, GameFolder::path("data/sfx.dat"));
         }
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         cleanupSound();
         remove_sound();
         soundInstalled = midiInstalled = false;
@@ -152,14 +159,17 @@ protected:
         settings.reverseStereo = false;
     }
     // Runs the set-up; the message boxes it showed, in order.
-    std::string initSoundShowingBoxes() {
+    std::string initSoundShowingBoxes()
+    {
         ::testing::internal::CaptureStderr();
         initSound();
         return ::testing::internal::GetCapturedStderr();
     }
-    static int warningsNaming(const std::string& text) {
+    static int warningsNaming(const std::string& text)
+    {
         int n = 0;
-        for (const std::string& line : logLines()) n += line.find("Warning-> Allegro error: " + text) != std::string::npos;
+        for (const std::string& line : logLines())
+            n += line.find("Warning-> Allegro error: " + text) != std::string::npos;
         return n;
     }
 
@@ -173,8 +183,10 @@ const char* const MIDI_BOX = "Failed to install MIDI driver.";
 
 // Which drivers the game goes on with: a MIDI failure that says so costs the
 // music only; any other failure of the first attempt costs both.
-TEST_F(SoundSetUpTest, AFailureThatNamesMidiCostsTheMusicOnly) {
-    if (!haveEffects) GTEST_SKIP() << "the media are not built";
+TEST_F(SoundSetUpTest, AFailureThatNamesMidiCostsTheMusicOnly)
+{
+    if (!haveEffects)
+        GTEST_SKIP() << "the media are not built";
     struct Case {
         const char* what;
         MidiStart midiStart;
@@ -184,11 +196,23 @@ TEST_F(SoundSetUpTest, AFailureThatNamesMidiCostsTheMusicOnly) {
     };
     const Case cases[] = {
         {"both drivers start", MidiStart::Works, false, true, true, {}},
-        {"MIDI fails and says so", MidiStart::FailsNamingMidi, false, true, false,
+        {"MIDI fails and says so",
+         MidiStart::FailsNamingMidi,
+         false,
+         true,
+         false,
          {"fake MIDI synthesiser out of order"}},
-        {"MIDI fails and says so, then the digital driver fails too", MidiStart::FailsNamingMidi, true, false, false,
+        {"MIDI fails and says so, then the digital driver fails too",
+         MidiStart::FailsNamingMidi,
+         true,
+         false,
+         false,
          {"fake MIDI synthesiser out of order", "the fake card is gone"}},
-        {"a failure that does not name MIDI is not retried", MidiStart::FailsNamingNoDriver, false, false, false,
+        {"a failure that does not name MIDI is not retried",
+         MidiStart::FailsNamingNoDriver,
+         false,
+         false,
+         false,
          {"fake synthesiser out of order"}},
     };
     for (const Case& c : cases) {
@@ -202,11 +226,13 @@ TEST_F(SoundSetUpTest, AFailureThatNamesMidiCostsTheMusicOnly) {
         EXPECT_EQ(midiInstalled, c.midi);
         EXPECT_EQ(sfxdat != nullptr, c.sound);
         // Six voices for the effects, whatever more the card could mix.
-        if (c.sound) EXPECT_EQ(FakeDrivers::digi.voices, 6);
+        if (c.sound)
+            EXPECT_EQ(FakeDrivers::digi.voices, 6);
         EXPECT_EQ(boxes.find(DIGITAL_BOX) != std::string::npos, !c.sound);
         EXPECT_EQ(boxes.find(MIDI_BOX) != std::string::npos, !c.midi);
         int warned = 0;
-        for (const std::string& w : c.warnings) warned += warningsNaming(w);
+        for (const std::string& w : c.warnings)
+            warned += warningsNaming(w);
         EXPECT_EQ(warned, int(c.warnings.size()));
         EXPECT_EQ(warningsNaming(""), int(c.warnings.size()));
         EXPECT_EQ(logHas("Sound driver: Test digital driver"), c.sound);
@@ -222,8 +248,10 @@ TEST_F(SoundSetUpTest, AFailureThatNamesMidiCostsTheMusicOnly) {
 // "patches", or patches.dat beside the game), and no MIDI at all where the
 // patch set it would open is no regular file. A MIDI card the player names
 // in allegro.cfg wins over both, unless it is the synthesiser itself.
-TEST_F(SoundSetUpTest, TheSynthesiserPlaysWhereAPatchSetIsAtHand) {
-    if (!haveEffects) GTEST_SKIP() << "the media are not built";
+TEST_F(SoundSetUpTest, TheSynthesiserPlaysWhereAPatchSetIsAtHand)
+{
+    if (!haveEffects)
+        GTEST_SKIP() << "the media are not built";
     struct Case {
         const char* what;
         const char* config;  // allegro.cfg's [sound]; P stands for the patch set's name
@@ -238,11 +266,11 @@ TEST_F(SoundSetUpTest, TheSynthesiserPlaysWhereAPatchSetIsAtHand) {
         {"the player's patch set", "patches = P\n", false, false, "Test synthesiser", false},
         {"the player's patch set is a FIFO", "patches = P\n", false, true, nullptr, true},
         {"the player names another card", "midi_card = TMID\n", true, false, "Test MIDI driver", false},
-        {"another card with a FIFO for a patch set", "midi_card = TMID\npatches = P\n", false, true,
-         "Test MIDI driver", false},
+        {"another card with a FIFO for a patch set", "midi_card = TMID\npatches = P\n", false, true, "Test MIDI driver",
+         false},
         {"the player names the synthesiser", "midi_card = DIGI\n", false, false, "Test synthesiser", false},
-        {"the synthesiser named, with a FIFO for a patch set", "midi_card = DIGI\npatches = P\n", false, true,
-         nullptr, true},
+        {"the synthesiser named, with a FIFO for a patch set", "midi_card = DIGI\npatches = P\n", false, true, nullptr,
+         true},
         {"a synthesiser that will not start leaves the choice to the library", "patches = P\n", false, false,
          "Test MIDI driver", false, true},
     };
@@ -256,7 +284,8 @@ TEST_F(SoundSetUpTest, TheSynthesiserPlaysWhereAPatchSetIsAtHand) {
         std::filesystem::create_directories(GameFolder::path("data"));
         std::filesystem::copy_file(std::string(TARNIX_RUNTIME_DIR) + "/data/sfx.dat", GameFolder::path("data/sfx.dat"));
         // A datafile with no object in it: the search passes over it.
-        if (c.patchesBesideTheGame) writePacked(GameFolder::path("patches.dat"), {'A', 'L', 'L', '.', 0, 0, 0, 0});
+        if (c.patchesBesideTheGame)
+            writePacked(GameFolder::path("patches.dat"), {'A', 'L', 'L', '.', 0, 0, 0, 0});
         const std::string patches = player.file("pf.cfg");
         if (c.patchesAFifo) {
             ASSERT_EQ(mkfifo(patches.c_str(), 0644), 0);
@@ -264,13 +293,15 @@ TEST_F(SoundSetUpTest, TheSynthesiserPlaysWhereAPatchSetIsAtHand) {
             writeText(patches, "# an index\n");
         }
         std::string config = std::string("[sound]\n") + c.config;
-        if (const std::size_t p = config.find("= P"); p != std::string::npos) config.replace(p + 2, 1, patches);
+        if (const std::size_t p = config.find("= P"); p != std::string::npos)
+            config.replace(p + 2, 1, patches);
         push_config_state();
         set_config_data(config.c_str(), int(config.size()));
         initSoundShowingBoxes();
         pop_config_state();
         EXPECT_EQ(midiInstalled, c.driver != nullptr);
-        if (c.driver) EXPECT_TRUE(logHas(std::string("MIDI driver: ") + c.driver));
+        if (c.driver)
+            EXPECT_TRUE(logHas(std::string("MIDI driver: ") + c.driver));
         EXPECT_EQ(logHas("Using no patch set."), c.refused);
         EXPECT_TRUE(logHas("Loading sound effects."));
         EXPECT_EQ(logHas("Warning-> Allegro error: no patches for the fake synthesiser"), c.synthesiserFails);
@@ -282,14 +313,20 @@ TEST_F(SoundSetUpTest, TheSynthesiserPlaysWhereAPatchSetIsAtHand) {
 
 // The effects volume is the library's digital volume and the music volume
 // its MIDI volume, with drivers and without.
-TEST_F(SoundSetUpTest, EachVolumeGoesToItsOwnChannel) {
-    struct Case { bool drivers; int sfx, midi; };
+TEST_F(SoundSetUpTest, EachVolumeGoesToItsOwnChannel)
+{
+    struct Case {
+        bool drivers;
+        int sfx, midi;
+    };
     for (const Case& c : {Case{true, 75, 200}, Case{true, 250, 0}, Case{false, 175, 25}}) {
         SCOPED_TRACE(std::to_string(c.sfx) + "/" + std::to_string(c.midi) + (c.drivers ? "" : " without drivers"));
-        if (c.drivers && !haveEffects) continue;
+        if (c.drivers && !haveEffects)
+            continue;
         openTestLog(folder.path());
         FakeDrivers::install();
-        if (!c.drivers) FakeDrivers::midiStart = MidiStart::FailsNamingNoDriver;
+        if (!c.drivers)
+            FakeDrivers::midiStart = MidiStart::FailsNamingNoDriver;
         settings.sfxVolume = c.sfx;
         settings.midiVolume = c.midi;
         initSoundShowingBoxes();
@@ -297,8 +334,8 @@ TEST_F(SoundSetUpTest, EachVolumeGoesToItsOwnChannel) {
         get_volume(&digital, &music);
         EXPECT_EQ(digital, c.sfx);
         EXPECT_EQ(music, c.midi);
-        EXPECT_TRUE(logHas("Setting sound volumes. (SFX " + std::to_string(c.sfx) + ", MIDI " +
-                           std::to_string(c.midi) + ".)"));
+        EXPECT_TRUE(
+            logHas("Setting sound volumes. (SFX " + std::to_string(c.sfx) + ", MIDI " + std::to_string(c.midi) + ".)"));
         cleanupSound();
         remove_sound();
         FakeDrivers::midiStart = MidiStart::Works;
@@ -307,9 +344,14 @@ TEST_F(SoundSetUpTest, EachVolumeGoesToItsOwnChannel) {
 
 // The stereo setting reaches the library's sound set-up, so a sound on the
 // left is heard on the right when it is on.
-TEST_F(SoundSetUpTest, ReverseStereoSwapsLeftAndRightForTheMixer) {
-    if (!haveEffects) GTEST_SKIP() << "the media are not built";
-    struct Case { bool reverse; int pan, heard; };
+TEST_F(SoundSetUpTest, ReverseStereoSwapsLeftAndRightForTheMixer)
+{
+    if (!haveEffects)
+        GTEST_SKIP() << "the media are not built";
+    struct Case {
+        bool reverse;
+        int pan, heard;
+    };
     for (const Case& c : {Case{false, 0, 0}, Case{false, 160, 160}, Case{true, 0, 255}, Case{true, 96, 159}}) {
         SCOPED_TRACE(std::string(c.reverse ? "reversed" : "plain") + ", pan " + std::to_string(c.pan));
         openTestLog(folder.path());
@@ -328,8 +370,10 @@ TEST_F(SoundSetUpTest, ReverseStereoSwapsLeftAndRightForTheMixer) {
 
 // A sound effect is its own sample of sfx.dat, at its own pitch, played once,
 // at the effects volume (which the library's digital volume scales again).
-TEST_F(SoundSetUpTest, ASoundEffectIsItsSampleAtTheEffectsVolume) {
-    if (!haveEffects) GTEST_SKIP() << "the media are not built";
+TEST_F(SoundSetUpTest, ASoundEffectIsItsSampleAtTheEffectsVolume)
+{
+    if (!haveEffects)
+        GTEST_SKIP() << "the media are not built";
     settings.sfxVolume = 150;
     initSoundShowingBoxes();
     ASSERT_TRUE(soundInstalled);

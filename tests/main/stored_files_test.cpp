@@ -40,9 +40,9 @@ namespace {
 // it the game's own way and tells the new content from the old.
 struct Stored {
     const char* name;
-    bool grows;                      // the new content takes more bytes than the old
-    std::function<void()> makeOld;   // the state the old file was saved from
-    std::function<void()> makeNew;   // the state the save under test writes
+    bool grows;                     // the new content takes more bytes than the old
+    std::function<void()> makeOld;  // the state the old file was saved from
+    std::function<void()> makeNew;  // the state the save under test writes
     std::function<void()> save;
     std::function<bool()> holdsNew;  // read back the game's own way
     // The one Error line of a save that cannot open the file for writing;
@@ -87,15 +87,13 @@ const std::vector<Stored>& storedFiles()
              std::strcpy(statistics.sinceDate, "01.02.2003");
              statistics.gamesPlayed = 123;
          },
-         [] { statistics.gamesPlayed = 7; },
-         [] { saveStatistics(); },
+         [] { statistics.gamesPlayed = 7; }, [] { saveStatistics(); },
          [] {
              loadStatistics();
              return statistics.gamesPlayed == 7;
          },
          "Unable to open stats.dat for writing. Statistics not saved."},
-        {"tarnix.cfg", true,
-         [] { configFile.setString("Highscores", "Last Entry Name", "Old"); },
+        {"tarnix.cfg", true, [] { configFile.setString("Highscores", "Last Entry Name", "Old"); },
          [] { configFile.setString("Highscores", "Last Entry Name", "A much longer new name"); },
          [] { configFile.save(""); },
          [] {
@@ -210,13 +208,13 @@ enum class Outcome { Kept, New };
 struct Case {
     const char* what;
     bool asNobody;
-    bool onSmallDisk;                                  // the folder is a tmpfs of 64 KiB
-    std::function<void(const std::string& file)> arrange;   // after the old file was saved
-    long sizeLimit;                                    // -1 none, 0 the old file's size
+    bool onSmallDisk;                                      // the folder is a tmpfs of 64 KiB
+    std::function<void(const std::string& file)> arrange;  // after the old file was saved
+    long sizeLimit;                                        // -1 none, 0 the old file's size
     Outcome outcome;
-    const char* logLine;                               // nullptr: none asked for
+    const char* logLine;  // nullptr: none asked for
     std::function<void(const std::string& file)> check;
-    bool cannotBeOpened = false;                       // for writing, whoever tries
+    bool cannotBeOpened = false;  // for writing, whoever tries
 };
 
 void chmodOrFail(const std::string& path, unsigned mode) { ASSERT_EQ(chmod(path.c_str(), mode), 0) << path; }
@@ -232,8 +230,8 @@ TEST_F(StoredFiles, NoSaveReplacesAFileItMustNotOrCannotWriteWhole)
          "; the old file is kept.", nullptr},
         {"a file that may not grow", false, false, nullptr, 16, Outcome::Kept, nullptr, nullptr},
         {"/dev/full linked at the temporary name", false, false,
-         [](const std::string& file) { ASSERT_EQ(symlink("/dev/full", (file + ".tmp").c_str()), 0); }, -1,
-         Outcome::New, nullptr,
+         [](const std::string& file) { ASSERT_EQ(symlink("/dev/full", (file + ".tmp").c_str()), 0); }, -1, Outcome::New,
+         nullptr,
          [](const std::string& file) {
              // The link is a leftover name of ours and goes; what it points to stays.
              EXPECT_FALSE(isLinkTo(file + ".tmp", "/dev/full"));
@@ -357,14 +355,18 @@ TEST_F(StoredFiles, AFileThatCannotBeReadIsNotTakenForAMissingOne)
         GTEST_SKIP() << "no user without root's rights to run as";
     struct Case {
         const Stored* file;
-        std::function<void()> loadAndSave;   // a whole run: start-up and shut-down
+        std::function<void()> loadAndSave;  // a whole run: start-up and shut-down
         const char* warning;
         const char* notThere;
     };
     const std::vector<Stored>& files = storedFiles();
     const std::vector<Case> cases = {
-        {&files[1], [] { loadStatistics(); saveStatistics(); }, "stats.dat could not be read; it is left as it is.",
-         nullptr},
+        {&files[1],
+         [] {
+             loadStatistics();
+             saveStatistics();
+         },
+         "stats.dat could not be read; it is left as it is.", nullptr},
         {&files[2],
          [] {
              loadSettings();
@@ -383,10 +385,11 @@ TEST_F(StoredFiles, AFileThatCannotBeReadIsNotTakenForAMissingOne)
         savetest::giveToChild(file);
         chmodOrFail(file, 0);
         const std::size_t from = logLines().size();
-        EXPECT_EQ(savetest::runChild({true, -1, 20}, [&] {
-                      c.loadAndSave();
-                      return 0;
-                  }),
+        EXPECT_EQ(savetest::runChild({true, -1, 20},
+                                     [&] {
+                                         c.loadAndSave();
+                                         return 0;
+                                     }),
                   0);
         const std::vector<std::string> lines = logSince(from);
         EXPECT_TRUE(hasLine(lines, std::string("Warning-> ") + c.warning));
@@ -422,7 +425,7 @@ TEST_F(StoredFiles, AFileThatCannotBeReadNorKeptAsideIsLeftAsItIs)
         const char* what;
         const char* name;
         std::function<void(const std::string& file)> damage;
-        std::function<void()> run;   // the start-up's load and the shut-down's save
+        std::function<void()> run;  // the start-up's load and the shut-down's save
         const char* warning;
     };
     const auto loadAndSaveStatistics = [] {
@@ -437,7 +440,10 @@ TEST_F(StoredFiles, AFileThatCannotBeReadNorKeptAsideIsLeftAsItIs)
              writePacked(file, {4, '0', '1', '.', '0', '2', '.', '2', '0', '0', '3', 0, 200, 0});
          },
          loadAndSaveStatistics, statisticsLeft},
-        {"statistics cut short", "stats.dat", [](const std::string& file) { writePacked(file, {3, '0', '1'}); },
+        {"statistics cut short", "stats.dat",
+         [](const std::string& file) {
+             writePacked(file, {3, '0', '1'});
+         },
          loadAndSaveStatistics, statisticsLeft},
         {"a hall of fame cut short", "hiscores.dat",
          [](const std::string& file) {
@@ -482,17 +488,18 @@ TEST_F(StoredFiles, AFileThatCannotBeReadNorKeptAsideIsLeftAsItIs)
         chmodOrFail(other, 0644);
         const std::string before = readText(file);
         const std::size_t from = logLines().size();
-        EXPECT_EQ(savetest::runChild({true, -1, 20}, [&] {
-                      c.run();
-                      const bool saved = vemo::saveFile(
-                          other, "other.dat",
-                          [](const std::string& path) {
-                              writeText(path, "new");
-                              return true;
-                          },
-                          [](const std::string& path) { return readText(path) == "new"; });
-                      return saved ? 0 : 3;
-                  }),
+        EXPECT_EQ(savetest::runChild({true, -1, 20},
+                                     [&] {
+                                         c.run();
+                                         const bool saved = vemo::saveFile(
+                                             other, "other.dat",
+                                             [](const std::string& path) {
+                                                 writeText(path, "new");
+                                                 return true;
+                                             },
+                                             [](const std::string& path) { return readText(path) == "new"; });
+                                         return saved ? 0 : 3;
+                                     }),
                   0);
         chmod(folder.c_str(), 0755);
         EXPECT_EQ(readText(other), "new");
@@ -512,18 +519,26 @@ TEST_F(StoredFiles, AFileKeptAsideHasTheModeOfTheFileItKeeps)
 {
     struct Case {
         const char* name;
-        const char* content;           // what the game cannot use whole
-        std::function<void()> run;   // the start-up's load and the shut-down's save
+        const char* content;        // what the game cannot use whole
+        std::function<void()> run;  // the start-up's load and the shut-down's save
     };
     const std::vector<Case> cases = {
-        {"tarnix.cfg", "[Sound\nMIDI Volume = 100\n",   // copied aside
+        {"tarnix.cfg", "[Sound\nMIDI Volume = 100\n",  // copied aside
          [] {
              loadSettings();
              writeSettings();
              configFile.save("");
          }},
-        {"stats.dat", "not packed", [] { loadStatistics(); saveStatistics(); }},   // moved aside
-        {"hiscores.dat", "not packed", [] { initHiscores(); saveHiscores("hiscores.dat"); }},
+        {"stats.dat", "not packed",
+         [] {
+             loadStatistics();
+             saveStatistics();
+         }},  // moved aside
+        {"hiscores.dat", "not packed",
+         [] {
+             initHiscores();
+             saveHiscores("hiscores.dat");
+         }},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -557,10 +572,11 @@ TEST_F(StoredFiles, AMissingFileWhereNoFileMayBeMadeGetsItsOneErrorLine)
         useFolder(folder);
         f.makeOld();
         const std::size_t from = logLines().size();
-        EXPECT_EQ(savetest::runChild({true, -1, 20}, [&] {
-                      f.save();
-                      return 0;
-                  }),
+        EXPECT_EQ(savetest::runChild({true, -1, 20},
+                                     [&] {
+                                         f.save();
+                                         return 0;
+                                     }),
                   0);
         EXPECT_EQ(errorLinesSince(from), std::vector<std::string>{f.cannotWrite});
         EXPECT_FALSE(fileExists(inGame(f.name)));
@@ -571,7 +587,7 @@ TEST_F(StoredFiles, AFifoInPlaceOfAStoredFileIsLeftAlone)
 {
     struct Case {
         const char* name;
-        std::function<void()> run;   // the start-up's load and the shut-down's save
+        std::function<void()> run;  // the start-up's load and the shut-down's save
         const char* warning;
     };
     const std::vector<Case> cases = {
@@ -582,8 +598,17 @@ TEST_F(StoredFiles, AFifoInPlaceOfAStoredFileIsLeftAlone)
              configFile.save("");
          },
          "tarnix.cfg is not a regular file. Using the default settings."},
-        {"stats.dat", [] { loadStatistics(); saveStatistics(); }, "stats.dat could not be read; it is left as it is."},
-        {"hiscores.dat", [] { initHiscores(); saveHiscores("hiscores.dat"); },
+        {"stats.dat",
+         [] {
+             loadStatistics();
+             saveStatistics();
+         },
+         "stats.dat could not be read; it is left as it is."},
+        {"hiscores.dat",
+         [] {
+             initHiscores();
+             saveHiscores("hiscores.dat");
+         },
          "hiscores.dat is not a regular file; it is left as it is."},
     };
     for (const Case& c : cases) {
@@ -592,10 +617,11 @@ TEST_F(StoredFiles, AFifoInPlaceOfAStoredFileIsLeftAlone)
         ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
         const std::size_t from = logLines().size();
         // Opening it the ordinary way would wait for a writer for ever.
-        EXPECT_EQ(savetest::runChild({false, -1, 10}, [&] {
-                      c.run();
-                      return 0;
-                  }),
+        EXPECT_EQ(savetest::runChild({false, -1, 10},
+                                     [&] {
+                                         c.run();
+                                         return 0;
+                                     }),
                   0)
             << "the start-up or the save hung on the FIFO";
         struct stat st;

@@ -19,39 +19,48 @@ namespace {
 std::string logPath;
 }
 
-void startAllegroHeadless() {
+void startAllegroHeadless()
+{
     static bool started = false;
-    if (started) return;
+    if (started)
+        return;
     set_uformat(U_ASCII);
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) throw std::runtime_error("no Allegro");
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        throw std::runtime_error("no Allegro");
     started = true;
 }
 
-GameFolder::GameFolder() {
+GameFolder::GameFolder()
+{
     vemo::platform::fakeExecutablePath(folder_.file("tarnix"));
     vemo::Application::instance().rereadExeFileName();
 }
 
-GameFolder::~GameFolder() {
+GameFolder::~GameFolder()
+{
     vemo::platform::useRealExecutablePath();
     vemo::Application::instance().rereadExeFileName();
 }
 
 std::string GameFolder::path(const std::string& name) { return vemo::fixFileName(name); }
 
-void openTestLog(const std::string& folder) {
+void openTestLog(const std::string& folder)
+{
     logPath = folder + "/test.log";
     vemo::logFile.reset(new vemo::LogFile(logPath, "Test"));
 }
 
-std::vector<std::string> logLines() {
+std::vector<std::string> logLines()
+{
     std::vector<std::string> lines;
     std::ifstream in(logPath);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
     return lines;
 }
 
-bool logHas(const std::string& text) {
+bool logHas(const std::string& text)
+{
     for (const std::string& line : logLines()) {
         if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0)
             return true;
@@ -59,32 +68,40 @@ bool logHas(const std::string& text) {
     return false;
 }
 
-std::string readText(const std::string& path) {
+std::string readText(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-void writeText(const std::string& path, const std::string& text) {
+void writeText(const std::string& path, const std::string& text)
+{
     std::ofstream out(path, std::ios::binary);
     out << text;
 }
 
 bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 
-void writePacked(const std::string& path, const std::vector<unsigned char>& bytes) {
+void writePacked(const std::string& path, const std::vector<unsigned char>& bytes)
+{
     PACKFILE* f = pack_fopen(path.c_str(), "wp");
-    if (!f) throw std::runtime_error("cannot write " + path);
-    if (!bytes.empty()) pack_fwrite(bytes.data(), long(bytes.size()), f);
+    if (!f)
+        throw std::runtime_error("cannot write " + path);
+    if (!bytes.empty())
+        pack_fwrite(bytes.data(), long(bytes.size()), f);
     pack_fclose(f);
 }
 
-std::vector<unsigned char> readPacked(const std::string& path) {
+std::vector<unsigned char> readPacked(const std::string& path)
+{
     std::vector<unsigned char> bytes;
     PACKFILE* f = pack_fopen(path.c_str(), "rp");
-    if (!f) return bytes;
-    for (int c; (c = pack_getc(f)) != EOF;) bytes.push_back((unsigned char)c);
+    if (!f)
+        return bytes;
+    for (int c; (c = pack_getc(f)) != EOF;)
+        bytes.push_back((unsigned char)c);
     pack_fclose(f);
     return bytes;
 }

@@ -56,10 +56,8 @@ struct FileCase {
 };
 
 const FileCase files[] = {
-    {"data/sprites.dat", 'a', TILE_COUNT},
-    {"data/sprites2.dat", 'b', SPRITES2_COUNT},
-    {"data/textures.dat", 't', TEXTURES_COUNT},
-    {"data/fonts.dat", 'f', FONTS_COUNT},
+    {"data/sprites.dat", 'a', TILE_COUNT},      {"data/sprites2.dat", 'b', SPRITES2_COUNT},
+    {"data/textures.dat", 't', TEXTURES_COUNT}, {"data/fonts.dat", 'f', FONTS_COUNT},
     {"data/sfx.dat", 's', SFX_COUNT},
 };
 
@@ -181,11 +179,11 @@ enum class Clear { Some, None, Any };
 Clear tileTransparency(int tile)
 {
     if (tile == TILE_GREY_WALL || tile == TILE_BLUE_WALL || tile == TILE_EXPLOSION_FIRST)
-        return Clear::None; // whole walls fill their cell
+        return Clear::None;  // whole walls fill their cell
     if (tile == TILE_CANDY_CANE || (tile >= TILE_DIET_FOOD_FIRST && tile <= TILE_DIET_FOOD_LAST) ||
         (tile >= TILE_FOOD_FIRST && tile <= TILE_POISON_MUSHROOM))
-        return Clear::Some; // food, boxes, snake, mushrooms show the ground around them
-    return Clear::Any;      // explosion frames and wall seeds may fill the cell
+        return Clear::Some;  // food, boxes, snake, mushrooms show the ground around them
+    return Clear::Any;       // explosion frames and wall seeds may fill the cell
 }
 
 TEST_P(DatafileAtDepth, TilesAreSixteenSquareAndKeepTheirTransparency)
@@ -490,7 +488,7 @@ TEST(Music, EveryTuneLoadsEndsEveryTrackAndHasItsLength)
         const char* dir;
         size_t atLeast;
         double minSeconds, maxSeconds;
-        bool band; // melody, bass and drums
+        bool band;  // melody, bass and drums
     } folders[] = {
         {"/midi", 10, 60.0, 180.0, true},
         {"/test-midi", 3, 0.1, 3.0, false},
@@ -517,4 +515,4 @@ TEST(Music, EveryTuneLoadsEndsEveryTrackAndHasItsLength)
     }
 }
 
-} // namespace
+}  // namespace

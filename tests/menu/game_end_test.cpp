@@ -70,12 +70,11 @@ protected:
         // The game's list stands between a list of other settings and a
         // second list of its own, as a file may hold them.
         const GameSetup setup = currentGameSetup();
-        hiscoreLists = addHiscoreList(setup.mode->id, setup.arenaSize, !setup.borders, setup.lives,
-                                      setup.speed, nullptr);
-        currentHiscoreList = addHiscoreList(setup.mode->id, setup.arenaSize, setup.borders, setup.lives,
-                                            setup.speed, hiscoreLists);
-        twin = addHiscoreList(setup.mode->id, setup.arenaSize, setup.borders, setup.lives, setup.speed,
-                              hiscoreLists);
+        hiscoreLists =
+            addHiscoreList(setup.mode->id, setup.arenaSize, !setup.borders, setup.lives, setup.speed, nullptr);
+        currentHiscoreList =
+            addHiscoreList(setup.mode->id, setup.arenaSize, setup.borders, setup.lives, setup.speed, hiscoreLists);
+        twin = addHiscoreList(setup.mode->id, setup.arenaSize, setup.borders, setup.lives, setup.speed, hiscoreLists);
         gameTimersInstalled = false;
         playedSounds.clear();
         seen.clear();
@@ -102,21 +101,33 @@ TEST_F(GameEnd, TheNameEntryOrTheFadeLeadsIntoTheHallOfFame)
 {
     struct Case {
         const char* what;
-        int filled;   // rows with scores, from 1000 down in steps of 10
+        int filled;  // rows with scores, from 1000 down in steps of 10
         unsigned finalScore;
         int place;
         bool saveAfterEachHiscore;
-        std::vector<int> typed;   // in step 1, for a name entry to take
+        std::vector<int> typed;  // in step 1, for a name entry to take
         std::vector<std::string> seen;
         bool saved;
     };
     const int enter = KEY_ENTER << 8 | '\r';
     const Case cases[] = {
-        {"below a full list", HISCORE_ROWS, 5, HISCORE_ROWS, true, {},
-         {"fade out", "fade in", "Enter", "fade out"}, false},
+        {"below a full list",
+         HISCORE_ROWS,
+         5,
+         HISCORE_ROWS,
+         true,
+         {},
+         {"fade out", "fade in", "Enter", "fade out"},
+         false},
         {"a place in the list", 3, 500, 3, true, {enter}, {"name entry", "Enter", "Enter", "fade out"}, true},
-        {"a place in the list, the lists saved only at exit", 3, 500, 3, false, {enter},
-         {"name entry", "Enter", "Enter", "fade out"}, false},
+        {"a place in the list, the lists saved only at exit",
+         3,
+         500,
+         3,
+         false,
+         {enter},
+         {"name entry", "Enter", "Enter", "fade out"},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,7 +138,7 @@ TEST_F(GameEnd, TheNameEntryOrTheFadeLeadsIntoTheHallOfFame)
         settings.saveHighscores = c.saveAfterEachHiscore;
         unlink(vemo::fixFileName("hiscores.dat").c_str());
         seen.clear();
-        clear_to_color(screen, makecol(200, 100, 50));   // the last picture of the game
+        clear_to_color(screen, makecol(200, 100, 50));  // the last picture of the game
         startKeyScript({{}, {{}, c.typed}, {}, {{KEY_ENTER}}, {}});
         // While the hall of fame waits for its key, the player sees the
         // whole of its picture, however it came onto the screen.
@@ -173,4 +184,4 @@ TEST_F(GameEnd, TheNameEntryOrTheFadeLeadsIntoTheHallOfFame)
     }
 }
 
-} // namespace
+}  // namespace

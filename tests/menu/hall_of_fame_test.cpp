@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int INK = 63;   // palette level of every ink entry in these tests
+constexpr int INK = 63;  // palette level of every ink entry in these tests
 
 class HallOfFameScreen : public MenuScreenTest {
 protected:
@@ -75,10 +75,7 @@ protected:
         }
     }
 
-    void draw(int rank, HiscoreList* marked)
-    {
-        drawHallOfFame(gameModes, 0, true, 1, 2, rank, marked);
-    }
+    void draw(int rank, HiscoreList* marked) { drawHallOfFame(gameModes, 0, true, 1, 2, rank, marked); }
 
     // The greens of the yellow ink in the text line of list row i (inside
     // the frame), and whether the fonts' own ink is there.
@@ -115,7 +112,7 @@ TEST_F(HallOfFameScreen, EachRowDownTheListIsOneGreenStepMoreOrange)
     PALETTE before;
     std::memcpy(before, yellowPalette, sizeof before);
 
-    draw(2, list);   // row 2 marked: it keeps the fonts' colours
+    draw(2, list);  // row 2 marked: it keeps the fonts' colours
 
     const int steps[] = {1, 2, -1, 3, 4};
     for (int i = 0; i < 5; ++i) {
@@ -149,7 +146,7 @@ TEST_F(HallOfFameScreen, AGameOutsideTheListShowsItsScoreBelowIt)
     draw(RANK_NOT_LISTED, list);
     EXPECT_TRUE(hasFontsInk(456, 464, 160, 480));
 
-    draw(RANK_NOT_LISTED, nullptr);   // another list's game
+    draw(RANK_NOT_LISTED, nullptr);  // another list's game
     EXPECT_FALSE(hasFontsInk(456, 464, 160, 480));
     draw(-1, nullptr);
     EXPECT_FALSE(hasFontsInk(456, 464, 160, 480));
@@ -191,8 +188,8 @@ TEST_F(HallOfFameScreen, RowsFromADamagedFileAreDrawnAsPlainText)
     std::strcpy(list->entries[1].date, "%n%s");
     std::strcpy(list->entries[2].date, "");
     std::strcpy(list->entries[3].date, "9");
-    std::memset(list->entries[4].date, '7', sizeof list->entries[4].date);   // no terminator
-    std::memset(list->entries[5].name, 'W', sizeof list->entries[5].name);   // no terminator
+    std::memset(list->entries[4].date, '7', sizeof list->entries[4].date);  // no terminator
+    std::memset(list->entries[5].name, 'W', sizeof list->entries[5].name);  // no terminator
     list->entries[5].seconds = -61;
     PALETTE before;
     std::memcpy(before, yellowPalette, sizeof before);
@@ -234,8 +231,7 @@ TEST_F(HallOfFameScreen, ANameOfTheLongestLengthShowsWhole)
     std::strcpy(list->entries[0].name, longest.c_str());
     draw(-1, nullptr);
     const int lastGlyph = 384 + text_length(media->textFont(), longest.c_str()) - glyphWidth('c');
-    EXPECT_GT(pixelsDiffering(screenBitmap, shorter, lastGlyph, rowTop(0), lastGlyph + glyphWidth('c'),
-                              rowTop(0) + 16),
+    EXPECT_GT(pixelsDiffering(screenBitmap, shorter, lastGlyph, rowTop(0), lastGlyph + glyphWidth('c'), rowTop(0) + 16),
               0);
     destroy_bitmap(shorter);
 }
@@ -257,7 +253,7 @@ protected:
         tileTexture(bmp_bg, texture(0), 0);
         expected = create_bitmap(640, 480);
         settings.dateFormat = 0;
-        _textmode = -1;   // as the menus leave it: texts stand on the picture
+        _textmode = -1;  // as the menus leave it: texts stand on the picture
         // A wall tile whose top row and left column differ from the rest,
         // so that a frame laid a pixel off shows.
         BITMAP* tile = create_bitmap(16, 16);
@@ -329,7 +325,9 @@ protected:
             const bool off = std::find(disabled.begin(), disabled.end(), row) != disabled.end();
             const std::string label = std::string(labels[row]) + " ";
             text(labels[row], 480 - text_length(textFont(), label.c_str()), 10 + 16 * row, 1,
-                 row == selected ? yellowPalette : off ? greyPalette : darkYellowPalette);
+                 row == selected ? yellowPalette
+                 : off           ? greyPalette
+                                 : darkYellowPalette);
             text(values[row].c_str(), 480, 10 + 16 * row, 1, off ? greyPalette : fontsPalette);
         }
     }
@@ -381,18 +379,15 @@ TEST_F(HallOfFamePicture, TheListAndTheSettingsStandWhereThePlayerLooksForThem)
         std::vector<int> disabled;
     } cases[] = {
         {"row 1 marked, days first", 0, {"05.04.2026", "17.11.2025", "01.12.2024"}, 1, list, 3, {1}},
-        {"another list's row marked, months first", 1, {"04.05.2026", "11.17.2025", "12.01.2024"}, 1,
-         nullptr, 0, {}},
-        {"nothing marked, years first", 2, {"2026.04.05", "2025.11.17", "2024.12.01"}, -1, nullptr, 4,
-         {2, 3}},
+        {"another list's row marked, months first", 1, {"04.05.2026", "11.17.2025", "12.01.2024"}, 1, nullptr, 0, {}},
+        {"nothing marked, years first", 2, {"2026.04.05", "2025.11.17", "2024.12.01"}, -1, nullptr, 4, {2, 3}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         settings.dateFormat = c.dateFormat;
         hallOfFameRow = c.selected;
         for (int row = 0; row < 5; ++row)
-            hallOfFameRowDisabled[row] =
-                std::find(c.disabled.begin(), c.disabled.end(), row) != c.disabled.end();
+            hallOfFameRowDisabled[row] = std::find(c.disabled.begin(), c.disabled.end(), row) != c.disabled.end();
 
         drawHallOfFame(gameModes, 0, true, 1, 2, c.marked, c.markedList);
 
@@ -515,7 +510,7 @@ TEST_F(HallOfFameScreen, ItOpensOnTheListOfTheGameSettings)
         borders = false;
         lives = 3;
         gameSpeed = 4;
-        clear_to_color(screen, makecol(200, 100, 50));   // what the screen showed before
+        clear_to_color(screen, makecol(200, 100, 50));  // what the screen showed before
         startKeyScript({{}, {{}, {KEY_ESC << 8 | 27}}, {}, {}});
         watchKeyScript([shownAtTheFirstKey](int step) {
             if (step == 1)
@@ -568,7 +563,7 @@ TEST_F(HallOfFameScreen, TheArrowKeysBrowseTheListsWithoutTouchingTheGameSetting
     const int up = KEY_UP << 8, down = KEY_DOWN << 8, left = KEY_LEFT << 8, right = KEY_RIGHT << 8;
     const int enter = KEY_ENTER << 8 | '\r', esc = KEY_ESC << 8 | 27;
     struct Shown {
-        int mode;   // index in the menu's order
+        int mode;  // index in the menu's order
         int arenaSize;
         bool borders;
         int lives, speed;
@@ -576,31 +571,78 @@ TEST_F(HallOfFameScreen, TheArrowKeysBrowseTheListsWithoutTouchingTheGameSetting
     struct Case {
         const char* what;
         Shown opened;
-        std::vector<int> typedBefore;   // in the buffer when the screen opens
+        std::vector<int> typedBefore;  // in the buffer when the screen opens
         std::vector<int> typed;
         int row;
         Shown shown;
         std::vector<int> disabled;
-        Sounds sounds;   // besides the leaving sound
+        Sounds sounds;  // besides the leaving sound
     };
     const Case cases[] = {
-        {"Down to the arena size, a step right", {0, 0, true, 1, 2}, {}, {down, right}, 1, {0, 1, true, 1, 2},
-         {}, {{14, 128}, {5, 160}}},
-        {"Up wraps to the speed; a step left, then one refused", {0, 0, true, 1, 2}, {}, {up, left, left}, 4,
-         {0, 0, true, 1, 1}, {}, {{14, 128}, {5, 96}, {4, 96}}},
-        {"Down wraps from the speed to the mode", {0, 0, true, 1, 2}, {}, {up, down}, 0, {0, 0, true, 1, 2},
-         {}, {{14, 128}, {14, 128}}},
-        {"borders off and lives to 3", {0, 2, true, 1, 3}, {}, {down, down, right, down, right}, 3,
-         {0, 2, false, 3, 3}, {}, {{14, 128}, {14, 128}, {5, 160}, {14, 128}, {5, 160}}},
-        {"borders on and lives to 1", {1, 3, false, 3, 4}, {}, {down, down, left, down, left}, 3,
-         {1, 3, true, 1, 4}, {}, {{14, 128}, {14, 128}, {5, 96}, {14, 128}, {5, 96}}},
-        {"on to UltraBasic: its rows are locked and Down passes them", {0, 0, false, 3, 2}, {},
-         {right, right, right, right, down}, 4, {3, 1, true, 1, 2}, {1, 2, 3},
+        {"Down to the arena size, a step right",
+         {0, 0, true, 1, 2},
+         {},
+         {down, right},
+         1,
+         {0, 1, true, 1, 2},
+         {},
+         {{14, 128}, {5, 160}}},
+        {"Up wraps to the speed; a step left, then one refused",
+         {0, 0, true, 1, 2},
+         {},
+         {up, left, left},
+         4,
+         {0, 0, true, 1, 1},
+         {},
+         {{14, 128}, {5, 96}, {4, 96}}},
+        {"Down wraps from the speed to the mode",
+         {0, 0, true, 1, 2},
+         {},
+         {up, down},
+         0,
+         {0, 0, true, 1, 2},
+         {},
+         {{14, 128}, {14, 128}}},
+        {"borders off and lives to 3",
+         {0, 2, true, 1, 3},
+         {},
+         {down, down, right, down, right},
+         3,
+         {0, 2, false, 3, 3},
+         {},
+         {{14, 128}, {14, 128}, {5, 160}, {14, 128}, {5, 160}}},
+        {"borders on and lives to 1",
+         {1, 3, false, 3, 4},
+         {},
+         {down, down, left, down, left},
+         3,
+         {1, 3, true, 1, 4},
+         {},
+         {{14, 128}, {14, 128}, {5, 96}, {14, 128}, {5, 96}}},
+        {"on to UltraBasic: its rows are locked and Down passes them",
+         {0, 0, false, 3, 2},
+         {},
+         {right, right, right, right, down},
+         4,
+         {3, 1, true, 1, 2},
+         {1, 2, 3},
          {{5, 160}, {5, 160}, {5, 160}, {4, 160}, {14, 128}}},
-        {"opened on UltraBasic: Up passes its locked rows", {3, 1, true, 1, 2}, {}, {down, up}, 0,
-         {3, 1, true, 1, 2}, {1, 2, 3}, {{14, 128}, {14, 128}}},
-        {"keys typed before it opened are dropped", {0, 0, true, 1, 2}, {esc, down}, {down}, 1,
-         {0, 0, true, 1, 2}, {}, {{14, 128}}},
+        {"opened on UltraBasic: Up passes its locked rows",
+         {3, 1, true, 1, 2},
+         {},
+         {down, up},
+         0,
+         {3, 1, true, 1, 2},
+         {1, 2, 3},
+         {{14, 128}, {14, 128}}},
+        {"keys typed before it opened are dropped",
+         {0, 0, true, 1, 2},
+         {esc, down},
+         {down},
+         1,
+         {0, 0, true, 1, 2},
+         {},
+         {{14, 128}}},
     };
     auto modeAt = [](int index) {
         GameMode* m = gameModes;
@@ -616,7 +658,7 @@ TEST_F(HallOfFameScreen, TheArrowKeysBrowseTheListsWithoutTouchingTheGameSetting
             borders = c.opened.borders;
             lives = c.opened.lives;
             gameSpeed = c.opened.speed;
-            hallOfFameRow = 2;   // as another screen may have left it
+            hallOfFameRow = 2;  // as another screen may have left it
             for (int& f : hallOfFameRowDisabled)
                 f = 1;
             std::vector<int> typed = c.typed;
@@ -648,12 +690,12 @@ TEST_F(HallOfFameScreen, TheArrowKeysBrowseTheListsWithoutTouchingTheGameSetting
             // The last picture is the browsed key's.
             BITMAP* shown = create_bitmap(640, 480);
             blit(screenBitmap, shown, 0, 0, 0, 0, 640, 480);
-            drawHallOfFame(modeAt(c.shown.mode), c.shown.arenaSize, c.shown.borders, c.shown.lives,
-                           c.shown.speed, -1, nullptr);
+            drawHallOfFame(modeAt(c.shown.mode), c.shown.arenaSize, c.shown.borders, c.shown.lives, c.shown.speed, -1,
+                           nullptr);
             EXPECT_EQ(pixelsDiffering(shown, screenBitmap), 0);
             destroy_bitmap(shown);
         }
     }
 }
 
-} // namespace
+}  // namespace

@@ -16,7 +16,7 @@
 
 namespace {
 class MenuFonts : public MenuScreenTest {};
-} // namespace
+}  // namespace
 
 // The screen after a colour depth that could not be set: "Sorry" in the
 // first title font, the reason in the text font, both in the fonts' own
@@ -24,7 +24,7 @@ class MenuFonts : public MenuScreenTest {};
 TEST_F(MenuFonts, TheDepthFailureScreenWritesSorryLargeAndTheReasonInTheTextFont)
 {
     DistinctFonts fonts;
-    _textmode = -1;   // as the menus leave it
+    _textmode = -1;  // as the menus leave it
     startKeyScript({{}, {}, {{KEY_SPACE}}, {}});
     showDepthFailure();
     EXPECT_FALSE(keyScriptOverrun());

@@ -67,13 +67,10 @@ protected:
 struct CreditsClose {
     const char* what;
     std::vector<KeyStep> steps;
-    int endStep;   // the step in force when the wait returns
+    int endStep;  // the step in force when the wait returns
 };
 
-std::ostream& operator<<(std::ostream& os, const CreditsClose& c)
-{
-    return os << c.what;
-}
+std::ostream& operator<<(std::ostream& os, const CreditsClose& c) { return os << c.what; }
 
 class CreditsWait : public ScriptedScreen, public ::testing::WithParamInterface<CreditsClose> {};
 
@@ -93,10 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {{{KEY_ENTER}}, {{KEY_ENTER}}, {{KEY_ENTER}}, {}, {}, {{KEY_ENTER}}, {{KEY_ENTER}}, {}},
                      7},
         CreditsClose{"Esc", {{}, {}, {{KEY_ESC}}, {}}, 3},
-        CreditsClose{"other keys do nothing",
-                     {{}, {{KEY_SPACE}}, {{KEY_A}}, {{KEY_F1}}, {}, {{KEY_ESC}}, {}}, 6},
-        CreditsClose{"the fade waits for both keys to be up",
-                     {{}, {{KEY_ENTER}}, {{KEY_ENTER, KEY_ESC}}, {{KEY_ESC}}, {}}, 4}));
+        CreditsClose{"other keys do nothing", {{}, {{KEY_SPACE}}, {{KEY_A}}, {{KEY_F1}}, {}, {{KEY_ESC}}, {}}, 6},
+        CreditsClose{
+            "the fade waits for both keys to be up", {{}, {{KEY_ENTER}}, {{KEY_ENTER, KEY_ESC}}, {{KEY_ESC}}, {}}, 4}));
 
 // While the credits wait for their key the player sees their whole picture;
 // the keys typed meanwhile, and the Enter that closes them, are gone when
@@ -129,10 +125,9 @@ TEST_F(ReadControlKey, RefusesEscPAndF11AndWaitsForTheNextKey)
 {
     startKeyScript({{}, {{KEY_ESC}}, {}, {{KEY_P}}, {}, {{KEY_F11}}, {}, {{KEY_A}}, {}});
     EXPECT_EQ(readControlKey(), KEY_A);
-    EXPECT_EQ(playedSounds,
-              (Sounds{{SFX_BUMP, 128}, {SFX_BUMP, 128}, {SFX_BUMP, 128}, {SFX_CHANGE, 128}}));
-    EXPECT_EQ(keyScriptStep(), 8);   // returned after A was released
-    EXPECT_FALSE(keypressed());      // and the keys left nothing in the buffer
+    EXPECT_EQ(playedSounds, (Sounds{{SFX_BUMP, 128}, {SFX_BUMP, 128}, {SFX_BUMP, 128}, {SFX_CHANGE, 128}}));
+    EXPECT_EQ(keyScriptStep(), 8);  // returned after A was released
+    EXPECT_FALSE(keypressed());     // and the keys left nothing in the buffer
 }
 
 TEST_F(ReadControlKey, TakesTheLowestOfSeveralKeysHeld)
@@ -159,22 +154,35 @@ using ControlsMenu = ScriptedScreen;
 TEST_F(ControlsMenu, EnterOnARowBindsTheNextKeyThatMayBeBound)
 {
     useDefaultKeys();
-    startKeyScript({{{KEY_ENTER}}, {{KEY_ENTER}}, {},        // Enter on "Move/Turn Left:"
-                    {{KEY_ESC}}, {}, {{KEY_P}}, {}, {{KEY_F11}}, {},   // refused
-                    {{KEY_A}}, {},                            // bound
-                    {{KEY_ESC}}, {}});                        // leave the menu
+    startKeyScript({{{KEY_ENTER}},
+                    {{KEY_ENTER}},
+                    {},  // Enter on "Move/Turn Left:"
+                    {{KEY_ESC}},
+                    {},
+                    {{KEY_P}},
+                    {},
+                    {{KEY_F11}},
+                    {},  // refused
+                    {{KEY_A}},
+                    {},  // bound
+                    {{KEY_ESC}},
+                    {}});  // leave the menu
     controlsMenu();
     EXPECT_EQ(settings.keyLeft, KEY_A);
     for (int row = 1; row < CONTROL_KEY_COUNT; ++row)
         EXPECT_EQ(controlKey(row), defaultKeys[row]) << "row " << row;
-    EXPECT_EQ(playedSounds, (Sounds{{SFX_SELECT, 128}, {SFX_BUMP, 128}, {SFX_BUMP, 128},
-                                    {SFX_BUMP, 128}, {SFX_CHANGE, 128}, {SFX_SELECT, 128}}));
+    EXPECT_EQ(playedSounds, (Sounds{{SFX_SELECT, 128},
+                                    {SFX_BUMP, 128},
+                                    {SFX_BUMP, 128},
+                                    {SFX_BUMP, 128},
+                                    {SFX_CHANGE, 128},
+                                    {SFX_SELECT, 128}}));
 }
 
 TEST_F(ControlsMenu, SetAllKeysBindsEveryRowInOrder)
 {
     useDefaultKeys();
-    const int bound[CONTROL_KEY_COUNT] = {KEY_J, KEY_L, KEY_I, KEY_K, KEY_SPACE, KEY_SPACE,
+    const int bound[CONTROL_KEY_COUNT] = {KEY_J,     KEY_L, KEY_I, KEY_K, KEY_SPACE, KEY_SPACE,
                                           KEY_ENTER, KEY_1, KEY_2, KEY_3, KEY_LSHIFT};
     // Up three times from the top row wraps round to "Set All Keys".
     std::vector<KeyStep> steps = {{{KEY_UP}}, {}, {{KEY_UP}}, {}, {{KEY_UP}}, {}, {{KEY_ENTER}}, {}};
@@ -203,8 +211,7 @@ TEST_F(ControlsMenu, UseDefaultsRestoresTheKeysOnly)
         EXPECT_EQ(controlKey(row), defaultKeys[row]) << "row " << row;
     EXPECT_TRUE(settings.steering);
     EXPECT_EQ(settings.device, 1);
-    EXPECT_EQ(playedSounds, (Sounds{{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128},
-                                    {SFX_SELECT, 128}}));
+    EXPECT_EQ(playedSounds, (Sounds{{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128}, {SFX_SELECT, 128}}));
 }
 
 // Left and Right have nothing to step here; Enter on "Return to Options
@@ -212,8 +219,7 @@ TEST_F(ControlsMenu, UseDefaultsRestoresTheKeysOnly)
 TEST_F(ControlsMenu, LeftAndRightDoNothingAndTheLastItemLeaves)
 {
     useDefaultKeys();
-    startKeyScript({{}, {{KEY_RIGHT}}, {}, {{KEY_LEFT}}, {}, {{KEY_UP}}, {}, {{KEY_RIGHT}}, {},
-                    {{KEY_ENTER}}, {}});
+    startKeyScript({{}, {{KEY_RIGHT}}, {}, {{KEY_LEFT}}, {}, {{KEY_UP}}, {}, {{KEY_RIGHT}}, {}, {{KEY_ENTER}}, {}});
     controlsMenu();
     EXPECT_EQ(keyScriptStep(), 10);
     EXPECT_EQ(menuItem, CONTROLS_ITEM_RETURN);
@@ -267,12 +273,12 @@ TEST_F(OptionsMenu, StepsASettingAndComesBackFromTheControlsMenuOnItsItem)
     soundInstalled = false;
     midiInstalled = false;
     settings.steering = false;
-    std::vector<KeyStep> steps = {{}, {{KEY_RIGHT}}, {}};   // opens on "Steering:"
-    for (int i = 0; i < 7; ++i) {                           // past the sound items to "Set Control Keys"
+    std::vector<KeyStep> steps = {{}, {{KEY_RIGHT}}, {}};  // opens on "Steering:"
+    for (int i = 0; i < 7; ++i) {                          // past the sound items to "Set Control Keys"
         steps.push_back({{KEY_DOWN}});
         steps.push_back({});
     }
-    for (int k : {KEY_ENTER, KEY_ESC, KEY_ESC}) {   // into the controls menu, out, and out
+    for (int k : {KEY_ENTER, KEY_ESC, KEY_ESC}) {  // into the controls menu, out, and out
         steps.push_back({{k}});
         steps.push_back({});
     }
@@ -307,8 +313,8 @@ TEST_F(OptionsMenu, AfterTheControlsMenuDownReachesTheLastItems)
     // Up from "Steering:" past the disabled "Controller:" to "Return to Main
     // Menu", up to "Set Control Keys", into the controls menu and out; then
     // Down twice.
-    const std::vector<KeyStep> steps = pressedInTurn({KEY_UP, KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_DOWN,
-                                                      KEY_DOWN, KEY_ENTER});
+    const std::vector<KeyStep> steps =
+        pressedInTurn({KEY_UP, KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_DOWN, KEY_DOWN, KEY_ENTER});
     startKeyScript(steps);
     optionsMenu();
     EXPECT_EQ(menuItem, OPTIONS_ITEM_RETURN);
@@ -322,7 +328,7 @@ TEST_F(OptionsMenu, AfterTheControlsMenuDownReachesTheLastItems)
 // default one already, so leaving the menu has no graphics to set up again.
 TEST_F(OptionsMenu, UseDefaultsPutsTheSettingsBackWithTheConfirmSound)
 {
-    entrytest::GameFolder folder;   // no settings file: the defaults are the game's own
+    entrytest::GameFolder folder;  // no settings file: the defaults are the game's own
     loadSettings();
     joystickInstalled = 0;
     soundInstalled = false;
@@ -337,7 +343,7 @@ TEST_F(OptionsMenu, UseDefaultsPutsTheSettingsBackWithTheConfirmSound)
     const std::vector<KeyStep> steps = pressedInTurn({KEY_UP, KEY_UP, KEY_ENTER, KEY_DOWN, KEY_ENTER});
     BITMAP* shown = create_bitmap(screen->w, screen->h);
     watchKeyScript([shown](int step) {
-        if (step == 6)   // Enter on "Use Defaults" taken and let go
+        if (step == 6)  // Enter on "Use Defaults" taken and let go
             blit(screen, shown, 0, 0, 0, 0, screen->w, screen->h);
     });
     startKeyScript(steps);
@@ -356,8 +362,7 @@ TEST_F(OptionsMenu, UseDefaultsPutsTheSettingsBackWithTheConfirmSound)
     get_volume(&sfx, &music);
     EXPECT_EQ(sfx, 250);
     EXPECT_EQ(music, 250);
-    const Sounds expected = {{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128}, {SFX_EAT, 128},
-                             {SFX_SELECT, 128}};
+    const Sounds expected = {{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128}};
     EXPECT_EQ(playedSounds, expected);
 }
 
@@ -373,9 +378,9 @@ TEST_F(OptionsMenu, LeftAndRightStepTheSettingsRowsOnly)
     // From "Steering:" past the four sound rows to "Save Hall of Fame:",
     // Enter and Right there; on to "VSync:", Enter and Right; Down to "Set
     // Control Keys", Right and Left; Esc.
-    const std::vector<KeyStep> steps = pressedInTurn({KEY_DOWN, KEY_ENTER, KEY_RIGHT, KEY_DOWN, KEY_DOWN,
-                                                      KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_RIGHT,
-                                                      KEY_DOWN, KEY_RIGHT, KEY_LEFT, KEY_ESC});
+    const std::vector<KeyStep> steps =
+        pressedInTurn({KEY_DOWN, KEY_ENTER, KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER,
+                       KEY_RIGHT, KEY_DOWN, KEY_RIGHT, KEY_LEFT, KEY_ESC});
     startKeyScript(steps);
     optionsMenu();
     EXPECT_TRUE(settings.saveHighscores);
@@ -417,7 +422,7 @@ TEST_F(OptionsMenu, TheDepthFailureScreenCentresItsTexts)
     startKeyScript({{}, {}, {{KEY_SPACE}}, {}});
     showDepthFailure();
     EXPECT_EQ(playedSounds, (Sounds{{SFX_SELECT, 128}}));
-    const int paper = makecol(10, 20, 30);   // the fixture's background
+    const int paper = makecol(10, 20, 30);  // the fixture's background
     const int w = screen->w;
     const int h = screen->h;
     // A shadow reaches two pixels right of and below the text at most.
@@ -478,7 +483,7 @@ TEST_F(ScriptedScreen, ASettingSteppedInTheMainMenuIsShownAtOnce)
     resetGameSettings();
     BITMAP* shown = create_bitmap(screen->w, screen->h);
     watchKeyScript([shown](int step) {
-        if (step == 4)   // Right on "Gamemode:" taken and let go
+        if (step == 4)  // Right on "Gamemode:" taken and let go
             blit(screen, shown, 0, 0, 0, 0, screen->w, screen->h);
     });
     startKeyScript({{}, {{KEY_DOWN}}, {}, {{KEY_RIGHT}}, {}, {{KEY_ESC}}, {}});
@@ -536,15 +541,22 @@ TEST_F(ScriptedScreen, TheMainMenuComesBackOnTheItemThatLeftIt)
         std::vector<int> keys;
         int endItem;
         Sounds sounds;
-        int fades;   // fades in or out, from the menu's first fade-in on
+        int fades;  // fades in or out, from the menu's first fade-in on
     } cases[] = {
         // "Basic" fixes "Arena Size:" and "Lives:"; without a joystick the
         // options menu disables only its "Controller:".
         {"Options",
          {KEY_UP, KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_ESC},
          MAIN_ITEM_MODE,
-         {{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128}, {SFX_SELECT, 128},
-          {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}},
+         {{SFX_EAT, 128},
+          {SFX_EAT, 128},
+          {SFX_EAT, 128},
+          {SFX_SELECT, 128},
+          {SFX_SELECT, 128},
+          {SFX_EAT, 128},
+          {SFX_EAT, 128},
+          {SFX_EAT, 128},
+          {SFX_EAT, 128}},
          1},
         {"Credits",
          {KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_ESC},
@@ -554,13 +566,12 @@ TEST_F(ScriptedScreen, TheMainMenuComesBackOnTheItemThatLeftIt)
         {"Hall of Fame",
          {KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_ESC},
          MAIN_ITEM_HALL_OF_FAME,
-         {{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128},
-          {SFX_SELECT, 128}},
+         {{SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_EAT, 128}, {SFX_SELECT, 128}, {SFX_SELECT, 128}},
          5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        gameMode = gameModes->next->next;   // "Basic"
+        gameMode = gameModes->next->next;  // "Basic"
         ASSERT_STREQ(gameMode->name, "Basic");
         playedSounds.clear();
         timerCalls.clear();
@@ -600,7 +611,7 @@ TEST_F(ScriptedScreen, F11SavesTheScreenAndOtherKeysDoNothingInEveryMenu)
     const struct {
         const char* what;
         void (*run)();
-        int item;   // where the menu stays
+        int item;  // where the menu stays
         Sounds sounds;
     } menus[] = {
         {"main menu", mainMenu, MAIN_ITEM_PLAY, {}},
@@ -612,8 +623,8 @@ TEST_F(ScriptedScreen, F11SavesTheScreenAndOtherKeysDoNothingInEveryMenu)
         entrytest::GameFolder folder;
         screenshotCount = 0;
         playedSounds.clear();
-        const std::vector<KeyStep> steps = pressedInTurn({KEY_F11, KEY_A, KEY_SPACE, KEY_F1, KEY_F4, KEY_P,
-                                                          KEY_TAB, KEY_ESC});
+        const std::vector<KeyStep> steps =
+            pressedInTurn({KEY_F11, KEY_A, KEY_SPACE, KEY_F1, KEY_F4, KEY_P, KEY_TAB, KEY_ESC});
         startKeyScript(steps);
         m.run();
         EXPECT_EQ(keyScriptStep(), static_cast<int>(steps.size()) - 1);
@@ -650,14 +661,14 @@ TEST_F(NameEntry, TheTypedNameGoesIntoTheNewRowAndIsKeptForNextTime)
     std::strcpy(lastEntryName, "Old");
     const int backspace = KEY_BACKSPACE << 8 | 8;
     const int enter = KEY_ENTER << 8 | '\r';
-    startKeyScript({{}, {{}, {backspace, backspace, backspace, typedChar('Z'), typedChar('e'),
-                              typedChar('d'), enter}}});
+    startKeyScript(
+        {{}, {{}, {backspace, backspace, backspace, typedChar('Z'), typedChar('e'), typedChar('d'), enter}}});
     enterHiscore(list, 0);
     EXPECT_STREQ(list->entries[0].name, "Zed");
     EXPECT_STREQ(lastEntryName, "Zed");
     EXPECT_EQ(list->entries[0].score, 1000u);
     EXPECT_EQ(list->entries[0].seconds, 3725);
-    EXPECT_STREQ(list->entries[1].name, "Top");   // moved down one row
+    EXPECT_STREQ(list->entries[1].name, "Top");  // moved down one row
     ASSERT_FALSE(playedSounds.empty());
     EXPECT_EQ(playedSounds.front(), std::make_pair(SFX_CANDY_CANES, 128));
 }
@@ -695,7 +706,7 @@ TEST_F(NameEntry, ANameOfTheLongestLengthFitsRowAndSetting)
     std::strcpy(lastEntryName, "");
     std::vector<int> typed;
     for (int i = 0; i < 35; ++i)
-        typed.push_back(typedChar('c'));   // the fake font's narrowest glyph: only the count limits it
+        typed.push_back(typedChar('c'));  // the fake font's narrowest glyph: only the count limits it
     typed.push_back(KEY_ENTER << 8 | '\r');
     startKeyScript({{}, {{}, typed}});
     enterHiscore(list, 0);
@@ -703,4 +714,4 @@ TEST_F(NameEntry, ANameOfTheLongestLengthFitsRowAndSetting)
     EXPECT_STREQ(lastEntryName, list->entries[0].name);
 }
 
-} // namespace
+}  // namespace

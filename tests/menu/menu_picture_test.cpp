@@ -32,8 +32,8 @@ namespace {
 
 struct ExpectedRow {
     const char* label;
-    const char* value;   // null for an action
-    int dy;              // from the middle of the screen
+    const char* value;  // null for an action
+    int dy;             // from the middle of the screen
     const RGB* labelColours;
     const RGB* valueColours;
 };
@@ -85,7 +85,8 @@ protected:
         const FONT* large = font(FONT_LARGE);
         const FONT* title = font(FONT_TITLE);
         const FONT* text = font(FONT_TEXT);
-        drawShadowedText(expected, large, "Morvane's", 320 - text_length(large, "Morvane's") / 2, 40, 2, menuFontPalette());
+        drawShadowedText(expected, large, "Morvane's", 320 - text_length(large, "Morvane's") / 2, 40, 2,
+                         menuFontPalette());
         drawShadowedText(expected, title, "Tarnix", 320 - text_length(title, "Tarnix") / 2, 78, 4, yellowPalette);
         const std::string version = std::string("V") + tarnixVersion;
         drawShadowedText(expected, text, version.c_str(), versionX(), 480 - 16, 1, menuFontPalette());
@@ -124,7 +125,7 @@ protected:
     BITMAP* expected = nullptr;
 };
 
-} // namespace
+}  // namespace
 
 // "Morvane's" and "Tarnix" stand centred at the top in their colours, the
 // version at the bottom right, and the finished picture is what reaches the
@@ -208,7 +209,12 @@ TEST_F(MenuPicture, TheMainMenuShowsEachSettingOnItsRow)
         std::vector<ExpectedRow> rows;
     };
     const Case cases[] = {
-        {"Basic", 2, false, 3, 3, 5,
+        {"Basic",
+         2,
+         false,
+         3,
+         3,
+         5,
          {{"Play", nullptr, -86, dark, nullptr},
           {"Gamemode:", " Basic", -54, dark, fonts},
           {"Arena Size:", " Large", -38, grey, grey},
@@ -219,7 +225,12 @@ TEST_F(MenuPicture, TheMainMenuShowsEachSettingOnItsRow)
           {"Options", nullptr, 66, dark, nullptr},
           {"Credits", nullptr, 114, dark, nullptr},
           {"Exit", nullptr, 138, dark, nullptr}}},
-        {"UltraBasic", 0, false, 3, 1, 0,
+        {"UltraBasic",
+         0,
+         false,
+         3,
+         1,
+         0,
          {{"Play", nullptr, -86, yellow, nullptr},
           {"Gamemode:", " UltraBasic", -54, dark, fonts},
           {"Arena Size:", " Medium", -38, grey, grey},
@@ -230,7 +241,12 @@ TEST_F(MenuPicture, TheMainMenuShowsEachSettingOnItsRow)
           {"Options", nullptr, 66, dark, nullptr},
           {"Credits", nullptr, 114, dark, nullptr},
           {"Exit", nullptr, 138, dark, nullptr}}},
-        {"Deluxe Cash", 4, true, 3, 4, 8,
+        {"Deluxe Cash",
+         4,
+         true,
+         3,
+         4,
+         8,
          {{"Play", nullptr, -86, dark, nullptr},
           {"Gamemode:", " Deluxe Cash", -54, dark, fonts},
           {"Arena Size:", " Microscopic", -38, dark, fonts},
@@ -241,7 +257,12 @@ TEST_F(MenuPicture, TheMainMenuShowsEachSettingOnItsRow)
           {"Options", nullptr, 66, dark, nullptr},
           {"Credits", nullptr, 114, yellow, nullptr},
           {"Exit", nullptr, 138, dark, nullptr}}},
-        {"Deluxe", 3, true, 1, 2, 2,
+        {"Deluxe",
+         3,
+         true,
+         1,
+         2,
+         2,
          {{"Play", nullptr, -86, dark, nullptr},
           {"Gamemode:", " Deluxe", -54, dark, fonts},
           {"Arena Size:", " Tiny", -38, yellow, fonts},
@@ -285,7 +306,7 @@ TEST_F(MenuPicture, TheOptionsMenuShowsEachSettingOnItsRow)
         int joystick, joysticks;
         bool sound, music;
         Settings values;
-        int selected;   // -1: where the menu opens
+        int selected;  // -1: where the menu opens
         std::vector<ExpectedRow> rows;
     };
     Settings first = saved;
@@ -324,7 +345,13 @@ TEST_F(MenuPicture, TheOptionsMenuShowsEachSettingOnItsRow)
     third.backgroundTexture = 2;
     third.bpp = 32;
     const Case cases[] = {
-        {"no joystick, no music", 0, 0, true, false, first, -1,
+        {"no joystick, no music",
+         0,
+         0,
+         true,
+         false,
+         first,
+         -1,
          {{"Controller:", " Keyboard", -86, grey, grey},
           {"Steering:", " Relative", -70, yellow, fonts},
           {"Sound Volume:", " 5", -54, dark, fonts},
@@ -340,7 +367,13 @@ TEST_F(MenuPicture, TheOptionsMenuShowsEachSettingOnItsRow)
           {"Set Control Keys", nullptr, 122, dark, nullptr},
           {"Use Defaults", nullptr, 146, dark, nullptr},
           {"Return to Main Menu", nullptr, 170, dark, nullptr}}},
-        {"two joysticks, no digital sound", 1, 2, false, true, second, 14,
+        {"two joysticks, no digital sound",
+         1,
+         2,
+         false,
+         true,
+         second,
+         14,
          {{"Controller:", " Joystick 2", -86, dark, fonts},
           {"Steering:", " Absolute", -70, dark, fonts},
           {"Sound Volume:", " N/A", -54, grey, grey},
@@ -356,7 +389,13 @@ TEST_F(MenuPicture, TheOptionsMenuShowsEachSettingOnItsRow)
           {"Set Control Keys", nullptr, 122, dark, nullptr},
           {"Use Defaults", nullptr, 146, dark, nullptr},
           {"Return to Main Menu", nullptr, 170, yellow, nullptr}}},
-        {"every device", 1, 2, true, true, third, 12,
+        {"every device",
+         1,
+         2,
+         true,
+         true,
+         third,
+         12,
          {{"Controller:", " Joystick 2", -86, dark, fonts},
           {"Steering:", " Absolute", -70, dark, fonts},
           {"Sound Volume:", " Off", -54, dark, fonts},
@@ -394,14 +433,13 @@ namespace {
 
 std::vector<ExpectedRow> controlsRows(int selected, const char* const (&names)[CONTROL_KEY_COUNT])
 {
-    const char* const labels[CONTROL_KEY_COUNT] = {
-        "Move/Turn Left:", "Move/Turn Right:", "Move Up:", "Move Down:", "Reverse:",
-        "Blow Up Blue Walls:", "Blow Up Grey Walls:", "Buy Antidote:", "Buy Diet Pill:",
-        "Buy Multiplier:", "Buy Life:"};
+    const char* const labels[CONTROL_KEY_COUNT] = {"Move/Turn Left:",     "Move/Turn Right:", "Move Up:",
+                                                   "Move Down:",          "Reverse:",         "Blow Up Blue Walls:",
+                                                   "Blow Up Grey Walls:", "Buy Antidote:",    "Buy Diet Pill:",
+                                                   "Buy Multiplier:",     "Buy Life:"};
     std::vector<ExpectedRow> rows;
     for (int i = 0; i < CONTROL_KEY_COUNT; ++i)
-        rows.push_back({labels[i], names[i], -86 + 16 * i, i == selected ? yellowPalette : darkYellowPalette,
-                        nullptr});
+        rows.push_back({labels[i], names[i], -86 + 16 * i, i == selected ? yellowPalette : darkYellowPalette, nullptr});
     const char* const actions[] = {"Set All Keys", "Use Defaults", "Return to Options Menu"};
     for (int i = 0; i < 3; ++i)
         rows.push_back({actions[i], nullptr, 106 + 24 * i,
@@ -409,7 +447,7 @@ std::vector<ExpectedRow> controlsRows(int selected, const char* const (&names)[C
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 // A key row names the key bound to its own action, one blank right of the
 // centre; one key may serve two actions.
@@ -421,8 +459,8 @@ TEST_F(MenuPicture, TheControlsMenuNamesTheKeyOfEachRow)
     settings.keyDetonateBlue = KEY_SPACE;
     settings.keyBuyLife = KEY_SPACE;
     settings.keyBuyMultiplier = KEY_F8;
-    const char* const names[CONTROL_KEY_COUNT] = {"J", "Right", "Up", "Down", "Left Control", "Space",
-                                                  "Left Shift", "A", "D", "F8", "Space"};
+    const char* const names[CONTROL_KEY_COUNT] = {"J",          "Right", "Up", "Down", "Left Control", "Space",
+                                                  "Left Shift", "A",     "D",  "F8",   "Space"};
     for (int selected : {4, CONTROLS_ITEM_DEFAULTS}) {
         SCOPED_TRACE(selected);
         openMenu(MenuId::Controls);
@@ -436,10 +474,8 @@ TEST_F(MenuPicture, TheControlsMenuNamesTheKeyOfEachRow)
                 drawExpectedRow(r);
                 continue;
             }
-            drawShadowedText(expected, text, r.label, 320 - text_length(text, r.label), 240 + r.dy, 1,
-                             r.labelColours);
-            drawShadowedText(expected, text, r.value, 320 + text_length(text, " "), 240 + r.dy, 1,
-                             menuFontPalette());
+            drawShadowedText(expected, text, r.label, 320 - text_length(text, r.label), 240 + r.dy, 1, r.labelColours);
+            drawShadowedText(expected, text, r.value, 320 + text_length(text, " "), 240 + r.dy, 1, menuFontPalette());
         }
         EXPECT_EQ(pixelsDiffering(screenBitmap, expected, 0, 0, 639, 480 - 41), 0);
         EXPECT_EQ(pixelsDiffering(screen, screenBitmap), 0);
@@ -454,7 +490,7 @@ TEST_F(MenuPicture, TheKeyPromptStandsInPlaceOfTheKeyName)
 {
     const Settings saved = settings;
     useDefaultKeys();
-    settings.keyUp = KEY_RCONTROL;   // the widest name of all
+    settings.keyUp = KEY_RCONTROL;  // the widest name of all
     const FONT* text = font(FONT_TEXT);
     openMenu(MenuId::Controls);
     menuItem = 2;
@@ -467,13 +503,13 @@ TEST_F(MenuPicture, TheKeyPromptStandsInPlaceOfTheKeyName)
 
     BITMAP* prompt = create_bitmap(640, 480);
     clear_to_color(prompt, makecol(200, 0, 200));
-    constexpr int WAITING = 8;   // Enter is up and no key is down yet
+    constexpr int WAITING = 8;  // Enter is up and no key is down yet
     watchKeyScript([prompt](int step) {
         if (step == WAITING)
             blit(screen, prompt, 0, 0, 0, 0, 640, 480);
     });
-    startKeyScript({{}, {{KEY_DOWN}}, {}, {{KEY_DOWN}}, {}, {{KEY_ENTER}}, {{KEY_ENTER}}, {}, {},
-                    {{KEY_K}}, {}, {{KEY_ESC}}, {}});
+    startKeyScript(
+        {{}, {{KEY_DOWN}}, {}, {{KEY_DOWN}}, {}, {{KEY_ENTER}}, {{KEY_ENTER}}, {}, {}, {{KEY_K}}, {}, {{KEY_ESC}}, {}});
     controlsMenu();
     EXPECT_FALSE(keyScriptOverrun());
     stopKeyScript();
@@ -488,7 +524,12 @@ TEST_F(MenuPicture, TheKeyPromptStandsInPlaceOfTheKeyName)
 // shadow, over the whole background.
 TEST_F(MenuPicture, TheCreditsStandCentredInTheirFontsAndColours)
 {
-    struct Line { int y; const char* text; bool large; bool yellow; };
+    struct Line {
+        int y;
+        const char* text;
+        bool large;
+        bool yellow;
+    };
     const Line lines[] = {
         {16, "Credits", true, true},
         {64, "Design, Programming, and Graphics:", false, false},

@@ -48,10 +48,10 @@ Sounds sound(int sample, int pan)
 // ---- openMenu ---------------------------------------------------------------
 
 struct OptionsDevices {
-    int joystick;      // joystickInstalled
-    int joysticks;     // num_joysticks
-    bool sound;        // soundInstalled
-    bool music;        // MIDI driver and files
+    int joystick;   // joystickInstalled
+    int joysticks;  // num_joysticks
+    bool sound;     // soundInstalled
+    bool music;     // MIDI driver and files
     std::vector<int> disabled;
     int selected;
 };
@@ -68,7 +68,7 @@ TEST_P(OpenOptionsMenu, DisablesWhatTheDevicesCannotServe)
     midiInstalled = c.music;
     midiFilesFound = c.music;
     ASSERT_EQ(isMusicEnabled(), c.music);
-    menuItemDisabled[14] = 1;   // left over from another menu
+    menuItemDisabled[14] = 1;  // left over from another menu
 
     openMenu(MenuId::Options);
 
@@ -83,16 +83,15 @@ TEST_P(OpenOptionsMenu, DisablesWhatTheDevicesCannotServe)
     num_joysticks = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Devices, OpenOptionsMenu,
-    ::testing::Values(OptionsDevices{1, 1, true, true, {}, 0},
-                      // Without a joystick the menu opens on "Steering:".
-                      OptionsDevices{0, 0, true, true, {0}, 1},
-                      OptionsDevices{1, 0, true, true, {0}, 1},
-                      OptionsDevices{0, 2, true, true, {0}, 1},
-                      OptionsDevices{1, 2, false, true, {2, 5}, 0},
-                      OptionsDevices{1, 2, true, false, {3, 4}, 0},
-                      OptionsDevices{0, 0, false, false, {0, 2, 3, 4, 5}, 1}));
+INSTANTIATE_TEST_SUITE_P(Devices, OpenOptionsMenu,
+                         ::testing::Values(OptionsDevices{1, 1, true, true, {}, 0},
+                                           // Without a joystick the menu opens on "Steering:".
+                                           OptionsDevices{0, 0, true, true, {0}, 1},
+                                           OptionsDevices{1, 0, true, true, {0}, 1},
+                                           OptionsDevices{0, 2, true, true, {0}, 1},
+                                           OptionsDevices{1, 2, false, true, {2, 5}, 0},
+                                           OptionsDevices{1, 2, true, false, {3, 4}, 0},
+                                           OptionsDevices{0, 0, false, false, {0, 2, 3, 4, 5}, 1}));
 
 struct ModeLocks {
     const char* mode;
@@ -135,13 +134,12 @@ TEST_P(OpenMainMenu, AppliesTheLocksOfTheGameMode)
     EXPECT_EQ(gameMode, modeNamed(c.mode));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, OpenMainMenu,
-    ::testing::Values(ModeLocks{"Deluxe", 3, false, 3, false, false, false, 3, false, 3},
-                      ModeLocks{"Deluxe Cash", 4, true, 3, false, false, false, 4, true, 3},
-                      ModeLocks{"Basic", 3, false, 3, true, false, true, 0, false, 1},
-                      ModeLocks{"UltraBasic", 0, false, 3, true, true, true, 1, true, 1},
-                      ModeLocks{"UltraBasic", 4, false, 1, true, true, true, 1, true, 1}));
+INSTANTIATE_TEST_SUITE_P(Modes, OpenMainMenu,
+                         ::testing::Values(ModeLocks{"Deluxe", 3, false, 3, false, false, false, 3, false, 3},
+                                           ModeLocks{"Deluxe Cash", 4, true, 3, false, false, false, 4, true, 3},
+                                           ModeLocks{"Basic", 3, false, 3, true, false, true, 0, false, 1},
+                                           ModeLocks{"UltraBasic", 0, false, 3, true, true, true, 1, true, 1},
+                                           ModeLocks{"UltraBasic", 4, false, 1, true, true, true, 1, true, 1}));
 
 // The locks follow each field of the mode, whatever the game's own four
 // modes happen to share: the arena size kept within the mode's bounds, the
@@ -154,18 +152,42 @@ TEST(LocksOfAnyMode, KeepEachSettingWithinWhatTheModeAllows)
         GameSetup before, after;
         bool arenaLocked, bordersLocked, livesLocked;
     } cases[] = {
-        {"a free mode", {0, "", 0, 4, 0, 0}, {nullptr, 2, false, 3, 1}, {nullptr, 2, false, 3, 1}, false, false,
+        {"a free mode", {0, "", 0, 4, 0, 0}, {nullptr, 2, false, 3, 1}, {nullptr, 2, false, 3, 1}, false, false, false},
+        {"below the smallest arena",
+         {0, "", 3, 3, 1, 2},
+         {nullptr, 0, true, 1, 2},
+         {nullptr, 1, false, 3, 2},
+         false,
+         true,
+         true},
+        {"beyond the largest arena",
+         {0, "", 3, 3, 1, 2},
+         {nullptr, 4, true, 1, 2},
+         {nullptr, 3, false, 3, 2},
+         false,
+         true,
+         true},
+        {"within the arena's bounds",
+         {0, "", 3, 3, 1, 2},
+         {nullptr, 2, false, 3, 2},
+         {nullptr, 2, false, 3, 2},
+         false,
+         true,
+         true},
+        {"free borders beside a smallest arena",
+         {0, "", 0, 4, 1, 0},
+         {nullptr, 2, true, 3, 1},
+         {nullptr, 2, true, 3, 1},
+         false,
+         false,
          false},
-        {"below the smallest arena", {0, "", 3, 3, 1, 2}, {nullptr, 0, true, 1, 2}, {nullptr, 1, false, 3, 2},
-         false, true, true},
-        {"beyond the largest arena", {0, "", 3, 3, 1, 2}, {nullptr, 4, true, 1, 2}, {nullptr, 3, false, 3, 2},
-         false, true, true},
-        {"within the arena's bounds", {0, "", 3, 3, 1, 2}, {nullptr, 2, false, 3, 2}, {nullptr, 2, false, 3, 2},
-         false, true, true},
-        {"free borders beside a smallest arena", {0, "", 0, 4, 1, 0}, {nullptr, 2, true, 3, 1},
-         {nullptr, 2, true, 3, 1}, false, false, false},
-        {"a locked arena, borders locked on", {0, "", 0, 2, 2, 1}, {nullptr, 4, false, 1, 4},
-         {nullptr, 2, true, 1, 4}, true, true, false},
+        {"a locked arena, borders locked on",
+         {0, "", 0, 2, 2, 1},
+         {nullptr, 4, false, 1, 4},
+         {nullptr, 2, true, 1, 4},
+         true,
+         true,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,8 +258,8 @@ TEST_P(MoveSelection, WrapsAndPassesOverDisabledItems)
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, MoveSelection,
-                         ::testing::Values(Move{0, true, {}, 1}, Move{9, true, {}, 0},
-                                           Move{0, false, {}, 9}, Move{5, false, {}, 4},
+                         ::testing::Values(Move{0, true, {}, 1}, Move{9, true, {}, 0}, Move{0, false, {}, 9},
+                                           Move{5, false, {}, 4},
                                            // next to the ends, the last and the first
                                            Move{8, true, {}, 9}, Move{1, false, {}, 0},
                                            // a run of disabled items in one step
@@ -259,7 +281,7 @@ struct MainStep {
     Setup before;
     bool right;
     Setup after;
-    int sample;   // NO_SOUND when nothing is played
+    int sample;  // NO_SOUND when nothing is played
 };
 
 std::ostream& operator<<(std::ostream& os, const MainStep& c)
@@ -289,45 +311,44 @@ TEST_P(MainMenuStep, ChangesOrRefusesWithTheSoundFromTheArrowsSide)
     EXPECT_EQ(lives, c.after.lives);
     EXPECT_EQ(gameSpeed, c.after.speed);
     EXPECT_EQ(playedSounds, sound(c.sample, c.right ? 160 : 96));
-    EXPECT_EQ(outcome, c.sample == SFX_CHANGE   ? StepOutcome::Changed
+    EXPECT_EQ(outcome, c.sample == SFX_CHANGE ? StepOutcome::Changed
                        : c.sample == SFX_BUMP ? StepOutcome::Refused
                                               : StepOutcome::Ignored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, MainMenuStep,
-    ::testing::Values(
-        // Gamemode: no wrap at either end; a new mode locks at once.
-        MainStep{1, {"Deluxe", 0, true, 1, 2}, false, {"Deluxe", 0, true, 1, 2}, SFX_BUMP},
-        MainStep{1, {"UltraBasic", 1, true, 1, 2}, true, {"UltraBasic", 1, true, 1, 2}, SFX_BUMP},
-        MainStep{1, {"Deluxe", 3, false, 3, 2}, true, {"Deluxe Cash", 3, false, 3, 2}, SFX_CHANGE},
-        MainStep{1, {"Deluxe Cash", 3, false, 3, 2}, true, {"Basic", 0, false, 1, 2}, SFX_CHANGE},
-        MainStep{1, {"Basic", 0, false, 1, 2}, true, {"UltraBasic", 1, true, 1, 2}, SFX_CHANGE},
-        MainStep{1, {"UltraBasic", 1, true, 1, 2}, false, {"Basic", 0, true, 1, 2}, SFX_CHANGE},
-        // Arena Size within the mode's range.
-        MainStep{2, {"Deluxe", 0, true, 1, 2}, false, {"Deluxe", 0, true, 1, 2}, SFX_BUMP},
-        MainStep{2, {"Deluxe", 4, true, 1, 2}, true, {"Deluxe", 4, true, 1, 2}, SFX_BUMP},
-        MainStep{2, {"Deluxe", 0, true, 1, 2}, true, {"Deluxe", 1, true, 1, 2}, SFX_CHANGE},
-        MainStep{2, {"Deluxe", 4, true, 1, 2}, false, {"Deluxe", 3, true, 1, 2}, SFX_CHANGE},
-        // Borders: Left on, Right off.
-        MainStep{3, {"Deluxe", 0, true, 1, 2}, false, {"Deluxe", 0, true, 1, 2}, SFX_BUMP},
-        MainStep{3, {"Deluxe", 0, true, 1, 2}, true, {"Deluxe", 0, false, 1, 2}, SFX_CHANGE},
-        MainStep{3, {"Deluxe", 0, false, 1, 2}, true, {"Deluxe", 0, false, 1, 2}, SFX_BUMP},
-        MainStep{3, {"Deluxe", 0, false, 1, 2}, false, {"Deluxe", 0, true, 1, 2}, SFX_CHANGE},
-        // Lives: only 1 and 3.
-        MainStep{4, {"Deluxe", 0, true, 1, 2}, false, {"Deluxe", 0, true, 1, 2}, SFX_BUMP},
-        MainStep{4, {"Deluxe", 0, true, 1, 2}, true, {"Deluxe", 0, true, 3, 2}, SFX_CHANGE},
-        MainStep{4, {"Deluxe", 0, true, 3, 2}, true, {"Deluxe", 0, true, 3, 2}, SFX_BUMP},
-        MainStep{4, {"Deluxe", 0, true, 3, 2}, false, {"Deluxe", 0, true, 1, 2}, SFX_CHANGE},
-        // Gamespeed 1-4.
-        MainStep{5, {"Deluxe", 0, true, 1, 1}, false, {"Deluxe", 0, true, 1, 1}, SFX_BUMP},
-        MainStep{5, {"Deluxe", 0, true, 1, 4}, true, {"Deluxe", 0, true, 1, 4}, SFX_BUMP},
-        MainStep{5, {"Deluxe", 0, true, 1, 1}, true, {"Deluxe", 0, true, 1, 2}, SFX_CHANGE},
-        MainStep{5, {"Deluxe", 0, true, 1, 4}, false, {"Deluxe", 0, true, 1, 3}, SFX_CHANGE},
-        // Items without a value ignore Left and Right.
-        MainStep{0, {"Deluxe", 0, true, 1, 2}, true, {"Deluxe", 0, true, 1, 2}, NO_SOUND},
-        MainStep{6, {"Deluxe", 0, true, 1, 2}, false, {"Deluxe", 0, true, 1, 2}, NO_SOUND},
-        MainStep{9, {"Deluxe", 0, true, 1, 2}, true, {"Deluxe", 0, true, 1, 2}, NO_SOUND}));
+INSTANTIATE_TEST_SUITE_P(Items, MainMenuStep,
+                         ::testing::Values(
+                             // Gamemode: no wrap at either end; a new mode locks at once.
+                             MainStep{1, {"Deluxe", 0, true, 1, 2}, false, {"Deluxe", 0, true, 1, 2}, SFX_BUMP},
+                             MainStep{1, {"UltraBasic", 1, true, 1, 2}, true, {"UltraBasic", 1, true, 1, 2}, SFX_BUMP},
+                             MainStep{1, {"Deluxe", 3, false, 3, 2}, true, {"Deluxe Cash", 3, false, 3, 2}, SFX_CHANGE},
+                             MainStep{1, {"Deluxe Cash", 3, false, 3, 2}, true, {"Basic", 0, false, 1, 2}, SFX_CHANGE},
+                             MainStep{1, {"Basic", 0, false, 1, 2}, true, {"UltraBasic", 1, true, 1, 2}, SFX_CHANGE},
+                             MainStep{1, {"UltraBasic", 1, true, 1, 2}, false, {"Basic", 0, true, 1, 2}, SFX_CHANGE},
+                             // Arena Size within the mode's range.
+                             MainStep{2, {"Deluxe", 0, true, 1, 2}, false, {"Deluxe", 0, true, 1, 2}, SFX_BUMP},
+                             MainStep{2, {"Deluxe", 4, true, 1, 2}, true, {"Deluxe", 4, true, 1, 2}, SFX_BUMP},
+                             MainStep{2, {"Deluxe", 0, true, 1, 2}, true, {"Deluxe", 1, true, 1, 2}, SFX_CHANGE},
+                             MainStep{2, {"Deluxe", 4, true, 1, 2}, false, {"Deluxe", 3, true, 1, 2}, SFX_CHANGE},
+                             // Borders: Left on, Right off.
+                             MainStep{3, {"Deluxe", 0, true, 1, 2}, false, {"Deluxe", 0, true, 1, 2}, SFX_BUMP},
+                             MainStep{3, {"Deluxe", 0, true, 1, 2}, true, {"Deluxe", 0, false, 1, 2}, SFX_CHANGE},
+                             MainStep{3, {"Deluxe", 0, false, 1, 2}, true, {"Deluxe", 0, false, 1, 2}, SFX_BUMP},
+                             MainStep{3, {"Deluxe", 0, false, 1, 2}, false, {"Deluxe", 0, true, 1, 2}, SFX_CHANGE},
+                             // Lives: only 1 and 3.
+                             MainStep{4, {"Deluxe", 0, true, 1, 2}, false, {"Deluxe", 0, true, 1, 2}, SFX_BUMP},
+                             MainStep{4, {"Deluxe", 0, true, 1, 2}, true, {"Deluxe", 0, true, 3, 2}, SFX_CHANGE},
+                             MainStep{4, {"Deluxe", 0, true, 3, 2}, true, {"Deluxe", 0, true, 3, 2}, SFX_BUMP},
+                             MainStep{4, {"Deluxe", 0, true, 3, 2}, false, {"Deluxe", 0, true, 1, 2}, SFX_CHANGE},
+                             // Gamespeed 1-4.
+                             MainStep{5, {"Deluxe", 0, true, 1, 1}, false, {"Deluxe", 0, true, 1, 1}, SFX_BUMP},
+                             MainStep{5, {"Deluxe", 0, true, 1, 4}, true, {"Deluxe", 0, true, 1, 4}, SFX_BUMP},
+                             MainStep{5, {"Deluxe", 0, true, 1, 1}, true, {"Deluxe", 0, true, 1, 2}, SFX_CHANGE},
+                             MainStep{5, {"Deluxe", 0, true, 1, 4}, false, {"Deluxe", 0, true, 1, 3}, SFX_CHANGE},
+                             // Items without a value ignore Left and Right.
+                             MainStep{0, {"Deluxe", 0, true, 1, 2}, true, {"Deluxe", 0, true, 1, 2}, NO_SOUND},
+                             MainStep{6, {"Deluxe", 0, true, 1, 2}, false, {"Deluxe", 0, true, 1, 2}, NO_SOUND},
+                             MainStep{9, {"Deluxe", 0, true, 1, 2}, true, {"Deluxe", 0, true, 1, 2}, NO_SOUND}));
 
 TEST(MainMenuStep, GoingBackFromUltraBasicToDeluxeFreesEveryLock)
 {
@@ -338,7 +359,7 @@ TEST(MainMenuStep, GoingBackFromUltraBasicToDeluxeFreesEveryLock)
     changeMainMenuSetting(MAIN_ITEM_MODE, false);
     changeMainMenuSetting(MAIN_ITEM_MODE, false);
     EXPECT_STREQ(gameMode->name, "Deluxe");
-    EXPECT_EQ(arenaSize, 0);   // "Basic" on the way held it at "Large"
+    EXPECT_EQ(arenaSize, 0);  // "Basic" on the way held it at "Large"
     EXPECT_TRUE(borders);
     EXPECT_EQ(lives, 1);
     for (int i = 2; i <= 4; ++i)
@@ -389,7 +410,7 @@ struct OptionStep {
     bool right;
     int after;
     int sample;
-    const char* shown;   // the value text after the step
+    const char* shown;  // the value text after the step
 };
 
 std::ostream& operator<<(std::ostream& os, const OptionStep& c)
@@ -431,52 +452,31 @@ TEST_P(OptionsStep, ChangesOrRefusesWithTheSoundFromTheArrowsSide)
 INSTANTIATE_TEST_SUITE_P(
     Items, OptionsStep,
     ::testing::Values(
-        OptionStep{0, 0, false, 0, SFX_BUMP, " Keyboard"},
-        OptionStep{0, 0, true, 1, SFX_CHANGE, " Joystick 1"},
-        OptionStep{0, 1, true, 2, SFX_CHANGE, " Joystick 2"},
-        OptionStep{0, 2, false, 1, SFX_CHANGE, " Joystick 1"},
-        OptionStep{0, 2, true, 3, SFX_CHANGE, " Joystick 3"},
-        OptionStep{0, 3, true, 3, SFX_BUMP, " Joystick 3"},
-        OptionStep{1, 0, false, 0, SFX_BUMP, " Absolute"},
-        OptionStep{1, 0, true, 1, SFX_CHANGE, " Relative"},
-        OptionStep{1, 1, true, 1, SFX_BUMP, " Relative"},
-        OptionStep{2, 250, true, 250, SFX_BUMP, " 10"},
-        OptionStep{2, 25, false, 0, SFX_CHANGE, " Off"},
-        OptionStep{2, 0, false, 0, SFX_BUMP, " Off"},
+        OptionStep{0, 0, false, 0, SFX_BUMP, " Keyboard"}, OptionStep{0, 0, true, 1, SFX_CHANGE, " Joystick 1"},
+        OptionStep{0, 1, true, 2, SFX_CHANGE, " Joystick 2"}, OptionStep{0, 2, false, 1, SFX_CHANGE, " Joystick 1"},
+        OptionStep{0, 2, true, 3, SFX_CHANGE, " Joystick 3"}, OptionStep{0, 3, true, 3, SFX_BUMP, " Joystick 3"},
+        OptionStep{1, 0, false, 0, SFX_BUMP, " Absolute"}, OptionStep{1, 0, true, 1, SFX_CHANGE, " Relative"},
+        OptionStep{1, 1, true, 1, SFX_BUMP, " Relative"}, OptionStep{2, 250, true, 250, SFX_BUMP, " 10"},
+        OptionStep{2, 25, false, 0, SFX_CHANGE, " Off"}, OptionStep{2, 0, false, 0, SFX_BUMP, " Off"},
         OptionStep{2, 0, true, 25, SFX_CHANGE, " 1"},
         // A volume from an edited file stays inside 0-250.
-        OptionStep{2, 240, true, 250, SFX_CHANGE, " 10"},
-        OptionStep{2, 10, false, 0, SFX_CHANGE, " Off"},
-        OptionStep{3, 250, true, 250, SFX_BUMP, " 10"},
-        OptionStep{3, 0, false, 0, SFX_BUMP, " Off"},
-        OptionStep{3, 100, true, 125, SFX_CHANGE, " 5"},
-        OptionStep{4, 0, false, 0, SFX_BUMP, " Off"},
-        OptionStep{4, 25, true, 25, SFX_BUMP, " 25"},
-        OptionStep{4, 0, true, 1, SFX_CHANGE, " 1"},
-        OptionStep{5, 0, true, 1, SFX_CHANGE, " On"},
-        OptionStep{5, 0, false, 0, SFX_BUMP, " Off"},
+        OptionStep{2, 240, true, 250, SFX_CHANGE, " 10"}, OptionStep{2, 10, false, 0, SFX_CHANGE, " Off"},
+        OptionStep{3, 250, true, 250, SFX_BUMP, " 10"}, OptionStep{3, 0, false, 0, SFX_BUMP, " Off"},
+        OptionStep{3, 100, true, 125, SFX_CHANGE, " 5"}, OptionStep{4, 0, false, 0, SFX_BUMP, " Off"},
+        OptionStep{4, 25, true, 25, SFX_BUMP, " 25"}, OptionStep{4, 0, true, 1, SFX_CHANGE, " 1"},
+        OptionStep{5, 0, true, 1, SFX_CHANGE, " On"}, OptionStep{5, 0, false, 0, SFX_BUMP, " Off"},
         OptionStep{6, 0, true, 1, SFX_CHANGE, " After Each New Hiscore"},
         OptionStep{6, 0, false, 0, SFX_BUMP, " At Program Exit"},
-        OptionStep{7, 0, false, 0, SFX_BUMP, " Day.Month.Year"},
-        OptionStep{7, 2, true, 2, SFX_BUMP, " Year.Month.Day"},
-        OptionStep{7, 0, true, 1, SFX_CHANGE, " Month.Day.Year"},
-        OptionStep{8, 0, false, 0, SFX_BUMP, " Never"},
-        OptionStep{8, 3, true, 3, SFX_BUMP, " Always"},
-        OptionStep{8, 0, true, 1, SFX_CHANGE, " When In 1st Place"},
-        OptionStep{8, 3, false, 2, SFX_CHANGE, " When New Hiscore"},
-        OptionStep{9, -1, false, -1, SFX_BUMP, " Random"},
-        OptionStep{9, -1, true, 0, SFX_CHANGE, " Green"},
-        OptionStep{9, 0, false, -1, SFX_CHANGE, " Random"},
-        OptionStep{9, 4, true, 4, SFX_BUMP, " Blue"},
-        OptionStep{9, 4, false, 3, SFX_CHANGE, " Red"},
-        OptionStep{10, 15, false, 15, SFX_BUMP, " 15"},
-        OptionStep{10, 32, true, 32, SFX_BUMP, " 32"},
-        OptionStep{10, 15, true, 16, SFX_CHANGE, " 16"},
-        OptionStep{10, 16, true, 24, SFX_CHANGE, " 24"},
-        OptionStep{10, 24, true, 32, SFX_CHANGE, " 32"},
-        OptionStep{10, 24, false, 16, SFX_CHANGE, " 16"},
-        OptionStep{11, 1, false, 0, SFX_CHANGE, " Off"},
-        OptionStep{11, 1, true, 1, SFX_BUMP, " On"}));
+        OptionStep{7, 0, false, 0, SFX_BUMP, " Day.Month.Year"}, OptionStep{7, 2, true, 2, SFX_BUMP, " Year.Month.Day"},
+        OptionStep{7, 0, true, 1, SFX_CHANGE, " Month.Day.Year"}, OptionStep{8, 0, false, 0, SFX_BUMP, " Never"},
+        OptionStep{8, 3, true, 3, SFX_BUMP, " Always"}, OptionStep{8, 0, true, 1, SFX_CHANGE, " When In 1st Place"},
+        OptionStep{8, 3, false, 2, SFX_CHANGE, " When New Hiscore"}, OptionStep{9, -1, false, -1, SFX_BUMP, " Random"},
+        OptionStep{9, -1, true, 0, SFX_CHANGE, " Green"}, OptionStep{9, 0, false, -1, SFX_CHANGE, " Random"},
+        OptionStep{9, 4, true, 4, SFX_BUMP, " Blue"}, OptionStep{9, 4, false, 3, SFX_CHANGE, " Red"},
+        OptionStep{10, 15, false, 15, SFX_BUMP, " 15"}, OptionStep{10, 32, true, 32, SFX_BUMP, " 32"},
+        OptionStep{10, 15, true, 16, SFX_CHANGE, " 16"}, OptionStep{10, 16, true, 24, SFX_CHANGE, " 24"},
+        OptionStep{10, 24, true, 32, SFX_CHANGE, " 32"}, OptionStep{10, 24, false, 16, SFX_CHANGE, " 16"},
+        OptionStep{11, 1, false, 0, SFX_CHANGE, " Off"}, OptionStep{11, 1, true, 1, SFX_BUMP, " On"}));
 
 TEST(OptionsStep, ItemsWithoutTheirDriverDoNothingAndShowNA)
 {
@@ -565,21 +565,31 @@ TEST(ToggleAndStep, ChangeTheSettingBeforeItsSound)
     stepSetting(&v, 0, 5, 2, false);
     stepSetting(&v, 0, 5, 2, false);
     EXPECT_EQ(v, 1);
-    EXPECT_EQ(playedSounds, (Sounds{{SFX_CHANGE, 160}, {SFX_BUMP, 160}, {SFX_CHANGE, 96},
-                                    {SFX_CHANGE, 96}, {SFX_BUMP, 96}}));
+    EXPECT_EQ(playedSounds,
+              (Sounds{{SFX_CHANGE, 160}, {SFX_BUMP, 160}, {SFX_CHANGE, 96}, {SFX_CHANGE, 96}, {SFX_BUMP, 96}}));
 }
 
 // ---- Tables the screens show ---------------------------------------------------
 
 TEST(KeyNames, FollowTheLibrarysScancodes)
 {
-    const std::pair<int, const char*> named[] = {
-        {0, "(none)"},          {KEY_A, "A"},           {KEY_Z, "Z"},
-        {KEY_0, "0"},           {KEY_9_PAD, "9 (Pad)"}, {KEY_F12, "F12"},
-        {KEY_ESC, "Esc"},       {KEY_QUOTE, "\""},      {KEY_BACKSLASH2, "\\ (2)"},
-        {KEY_SPACE, "Space"},   {KEY_PGDN, "Page Down"}, {KEY_ENTER_PAD, "Enter (Pad)"},
-        {KEY_KANJI, "Kanji"},   {KEY_LSHIFT, "Left Shift"}, {KEY_LCONTROL, "Left Control"},
-        {KEY_ALTGR, "Alt Ground"}, {KEY_CAPSLOCK, "Caps Lock"}};
+    const std::pair<int, const char*> named[] = {{0, "(none)"},
+                                                 {KEY_A, "A"},
+                                                 {KEY_Z, "Z"},
+                                                 {KEY_0, "0"},
+                                                 {KEY_9_PAD, "9 (Pad)"},
+                                                 {KEY_F12, "F12"},
+                                                 {KEY_ESC, "Esc"},
+                                                 {KEY_QUOTE, "\""},
+                                                 {KEY_BACKSLASH2, "\\ (2)"},
+                                                 {KEY_SPACE, "Space"},
+                                                 {KEY_PGDN, "Page Down"},
+                                                 {KEY_ENTER_PAD, "Enter (Pad)"},
+                                                 {KEY_KANJI, "Kanji"},
+                                                 {KEY_LSHIFT, "Left Shift"},
+                                                 {KEY_LCONTROL, "Left Control"},
+                                                 {KEY_ALTGR, "Alt Ground"},
+                                                 {KEY_CAPSLOCK, "Caps Lock"}};
     for (const auto& [code, name] : named)
         EXPECT_STREQ(keyNames[code], name) << "scancode " << code;
     for (int code = 1; code < KEY_MAX; ++code) {
@@ -592,17 +602,16 @@ TEST(KeyNames, FollowTheLibrarysScancodes)
 
 TEST(KeyNames, TheDefaultKeysAreTheLibrarysNamedKeys)
 {
-    const char* expected[CONTROL_KEY_COUNT] = {"Left", "Right", "Up", "Down", "Left Control",
-                                               "Space", "Left Shift", "A", "D", "X", "Enter"};
+    const char* expected[CONTROL_KEY_COUNT] = {"Left",       "Right", "Up", "Down", "Left Control", "Space",
+                                               "Left Shift", "A",     "D",  "X",    "Enter"};
     for (int row = 0; row < CONTROL_KEY_COUNT; ++row)
         EXPECT_STREQ(keyName(defaultKeys[row]), expected[row]) << "row " << row;
 }
 
 TEST(PlayTime, ShowsHoursMinutesAndSeconds)
 {
-    const std::pair<int, const char*> cases[] = {
-        {0, "0:00:00"}, {59, "0:00:59"}, {60, "0:01:00"}, {3599, "0:59:59"},
-        {3725, "1:02:05"}, {36000, "10:00:00"}};
+    const std::pair<int, const char*> cases[] = {{0, "0:00:00"},    {59, "0:00:59"},   {60, "0:01:00"},
+                                                 {3599, "0:59:59"}, {3725, "1:02:05"}, {36000, "10:00:00"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(formatPlayTime(seconds), text) << seconds;
 }
@@ -622,8 +631,8 @@ TEST(RowColours, EachStepLowersTheGreenOfTheInkEntriesByOne)
             ASSERT_EQ(p[i].r, 63);
         }
     }
-    EXPECT_EQ(p[0].g, 9);     // entries 0 and 255 are not ink
+    EXPECT_EQ(p[0].g, 9);  // entries 0 and 255 are not ink
     EXPECT_EQ(p[255].g, 9);
 }
 
-} // namespace
+}  // namespace

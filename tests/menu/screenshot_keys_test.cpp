@@ -56,7 +56,7 @@ BITMAP* copyOfScreen()
     return b;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(HallOfFameScreenshot, F11SavesTheScreenAsShownAndRedrawsNothing)
 {

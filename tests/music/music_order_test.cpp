@@ -41,20 +41,23 @@ std::vector<std::string> shuffled(const std::vector<std::string>& items, unsigne
 {
     const std::vector<unsigned> place = placesDrawn(seed, unsigned(items.size()));
     std::vector<std::string> out(items.size());
-    for (size_t i = 0; i < items.size(); ++i) out[place[i]] = items[i];
+    for (size_t i = 0; i < items.size(); ++i)
+        out[place[i]] = items[i];
     return out;
 }
 
 std::vector<std::string> tunes(int n, int first = 0)
 {
     std::vector<std::string> v;
-    for (int i = first; i < first + n; ++i) v.push_back("tune" + std::to_string(i));
+    for (int i = first; i < first + n; ++i)
+        v.push_back("tune" + std::to_string(i));
     return v;
 }
 
 class MusicOrder : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         startAllegroHeadless();
         openTestLog(folder.path());
         destroyMidis();
@@ -64,13 +67,15 @@ protected:
         midiCount = 0;
         currentMidi = 0;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         destroyMidis();
         midiFileNames.clear();
     }
     // One game: its tunes loaded under `seed`, then `count` of them played
     // one after another.
-    std::vector<std::string> gamePlays(unsigned seed, int count) {
+    std::vector<std::string> gamePlays(unsigned seed, int count)
+    {
         fakeMidi.played.clear();
         std::srand(seed);
         loadMidis();
@@ -89,7 +94,8 @@ protected:
 }  // namespace
 
 // Each name in list order takes the first free place that rand() draws.
-TEST_F(MusicOrder, TheNamesTakeThePlacesTheSeedDraws) {
+TEST_F(MusicOrder, TheNamesTakeThePlacesTheSeedDraws)
+{
     for (unsigned seed : {1u, 7u, 2024u}) {
         for (int n : {2, 5, 9}) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(n) + " names");
@@ -106,7 +112,8 @@ TEST_F(MusicOrder, TheNamesTakeThePlacesTheSeedDraws) {
 
 // The names found in the folder are shuffled once, by the seed in force: the
 // order two seeds give is the same listing put in each seed's places.
-TEST_F(MusicOrder, TheTunesFoundAreShuffledOnceByTheSeed) {
+TEST_F(MusicOrder, TheTunesFoundAreShuffledOnceByTheSeed)
+{
     GameFolder gameFolder;
     const std::string dir = GameFolder::path("midi");
     std::filesystem::create_directory(dir);
@@ -119,7 +126,8 @@ TEST_F(MusicOrder, TheTunesFoundAreShuffledOnceByTheSeed) {
     // The listing that the first seed's places made `first` of.
     const std::vector<unsigned> place = placesDrawn(11, 7);
     std::vector<std::string> listing(7);
-    for (size_t i = 0; i < 7; ++i) listing[i] = first[place[i]];
+    for (size_t i = 0; i < 7; ++i)
+        listing[i] = first[place[i]];
 
     std::srand(5);
     findMidiFiles();
@@ -129,7 +137,8 @@ TEST_F(MusicOrder, TheTunesFoundAreShuffledOnceByTheSeed) {
 
 // A game plays its preloaded tunes from the first place of their shuffle on,
 // round and round; the next game draws a new order for the next tunes.
-TEST_F(MusicOrder, AGamePlaysItsTunesInTheOrderTheSeedDrawsThemIn) {
+TEST_F(MusicOrder, AGamePlaysItsTunesInTheOrderTheSeedDrawsThemIn)
+{
     midiFileNames = tunes(8);
     settings.preloadMidis = 4;
     const std::vector<std::string> round1 = shuffled(tunes(4), 3);
@@ -143,7 +152,8 @@ TEST_F(MusicOrder, AGamePlaysItsTunesInTheOrderTheSeedDrawsThemIn) {
 
 // One tune at a time, the list is played in its order, round to its start
 // after the last name, and the next game goes on where the last one stopped.
-TEST_F(MusicOrder, OneAtATimeTheListPlaysOnFromGameToGame) {
+TEST_F(MusicOrder, OneAtATimeTheListPlaysOnFromGameToGame)
+{
     midiFileNames = tunes(5);
     settings.preloadMidis = 0;
     EXPECT_EQ(gamePlays(1, 3), tunes(3));

@@ -23,7 +23,8 @@ namespace {
 
 class MusicTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         startAllegroHeadless();
         openTestLog(folder.path());
         fakeMidi.reset();
@@ -37,12 +38,15 @@ protected:
     }
     void TearDown() override { destroyMidis(); }
 
-    void files(int n) {
+    void files(int n)
+    {
         midiFileNames.clear();
-        for (int i = 0; i < n; ++i) midiFileNames.push_back("tune" + std::to_string(i));
+        for (int i = 0; i < n; ++i)
+            midiFileNames.push_back("tune" + std::to_string(i));
     }
     // One game's music: preload, play every tune once, end.
-    std::vector<std::string> game(int tunesPlayed) {
+    std::vector<std::string> game(int tunesPlayed)
+    {
         fakeMidi.loaded.clear();
         fakeMidi.played.clear();
         loadMidis();
@@ -55,9 +59,11 @@ protected:
         destroyMidis();
         return fakeMidi.loaded;
     }
-    static std::vector<std::string> names(std::initializer_list<int> positions) {
+    static std::vector<std::string> names(std::initializer_list<int> positions)
+    {
         std::vector<std::string> v;
-        for (int p : positions) v.push_back("tune" + std::to_string(p));
+        for (int p : positions)
+            v.push_back("tune" + std::to_string(p));
         return v;
     }
 
@@ -66,7 +72,8 @@ protected:
 
 }  // namespace
 
-TEST_F(MusicTest, EachGamePreloadsTheNextWindowOfTheList) {
+TEST_F(MusicTest, EachGamePreloadsTheNextWindowOfTheList)
+{
     files(10);
     settings.preloadMidis = 3;
     EXPECT_EQ(game(1), names({0, 1, 2}));
@@ -76,7 +83,8 @@ TEST_F(MusicTest, EachGamePreloadsTheNextWindowOfTheList) {
     EXPECT_EQ(fakeMidi.alive, 0);
 }
 
-TEST_F(MusicTest, PreloadedTunesPlayInACircleInAShuffledOrder) {
+TEST_F(MusicTest, PreloadedTunesPlayInACircleInAShuffledOrder)
+{
     files(3);
     settings.preloadMidis = 3;
     std::set<std::vector<std::string>> orders;
@@ -89,13 +97,15 @@ TEST_F(MusicTest, PreloadedTunesPlayInACircleInAShuffledOrder) {
         std::vector<std::string> sorted = firstRound;
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(sorted, names({0, 1, 2}));
-        for (size_t i = 3; i < played.size(); ++i) EXPECT_EQ(played[i], played[i - 3]);
+        for (size_t i = 3; i < played.size(); ++i)
+            EXPECT_EQ(played[i], played[i - 3]);
         orders.insert(firstRound);
     }
     EXPECT_GT(orders.size(), 1u);  // a new order in some game
 }
 
-TEST_F(MusicTest, FewerFilesThanThePreloadCountLoadsEachOnce) {
+TEST_F(MusicTest, FewerFilesThanThePreloadCountLoadsEachOnce)
+{
     files(2);
     settings.preloadMidis = 25;
     nextMidiFile = 1;
@@ -105,7 +115,8 @@ TEST_F(MusicTest, FewerFilesThanThePreloadCountLoadsEachOnce) {
     EXPECT_EQ(nextMidiFile, 1u);
 }
 
-TEST_F(MusicTest, PreloadCountNeverOverflowsTheTuneSlots) {
+TEST_F(MusicTest, PreloadCountNeverOverflowsTheTuneSlots)
+{
     files(40);
     for (int n : {26, 28, 29, 1000, -5}) {
         SCOPED_TRACE(n);
@@ -118,7 +129,8 @@ TEST_F(MusicTest, PreloadCountNeverOverflowsTheTuneSlots) {
     }
 }
 
-TEST_F(MusicTest, OneAtATimeKeepsOneTuneInMemory) {
+TEST_F(MusicTest, OneAtATimeKeepsOneTuneInMemory)
+{
     files(3);
     settings.preloadMidis = 0;
     loadMidis();
@@ -135,7 +147,8 @@ TEST_F(MusicTest, OneAtATimeKeepsOneTuneInMemory) {
     EXPECT_EQ(fakeMidi.alive, 0);
 }
 
-TEST_F(MusicTest, NothingHappensWhileATuneIsStillPlaying) {
+TEST_F(MusicTest, NothingHappensWhileATuneIsStillPlaying)
+{
     files(3);
     settings.preloadMidis = 3;
     loadMidis();
@@ -147,7 +160,8 @@ TEST_F(MusicTest, NothingHappensWhileATuneIsStillPlaying) {
     EXPECT_EQ(fakeMidi.stops, 0);
 }
 
-TEST_F(MusicTest, AnUnreadableTuneSilencesTheRestOfTheGame) {
+TEST_F(MusicTest, AnUnreadableTuneSilencesTheRestOfTheGame)
+{
     files(3);
     settings.preloadMidis = 0;
     fakeMidi.unreadable = {"tune1"};
@@ -160,7 +174,8 @@ TEST_F(MusicTest, AnUnreadableTuneSilencesTheRestOfTheGame) {
     EXPECT_EQ(nextMidiFile, 2u);  // the next game starts with the next file
 }
 
-TEST_F(MusicTest, ShuffleIsAPermutation) {
+TEST_F(MusicTest, ShuffleIsAPermutation)
+{
     files(20);
     shuffleMidiFileNames();
     std::vector<std::string> sorted = midiFileNames, expected;
@@ -174,7 +189,8 @@ TEST_F(MusicTest, ShuffleIsAPermutation) {
     EXPECT_TRUE(midiFileNames.empty());
 }
 
-TEST_F(MusicTest, MusicPlaysOnlyWithADriverAndFiles) {
+TEST_F(MusicTest, MusicPlaysOnlyWithADriverAndFiles)
+{
     midiInstalled = true;
     midiFilesFound = true;
     EXPECT_TRUE(isMusicEnabled());
@@ -184,7 +200,11 @@ TEST_F(MusicTest, MusicPlaysOnlyWithADriverAndFiles) {
     midiFilesFound = true;
     EXPECT_FALSE(isMusicEnabled());
     // And it is heard only above volume 0.
-    struct Case { bool installed; int volume; bool audible; };
+    struct Case {
+        bool installed;
+        int volume;
+        bool audible;
+    };
     for (const Case& c : {Case{true, 25, true}, Case{true, 0, false}, Case{false, 250, false}}) {
         midiInstalled = c.installed;
         settings.midiVolume = c.volume;
@@ -194,7 +214,8 @@ TEST_F(MusicTest, MusicPlaysOnlyWithADriverAndFiles) {
     settings.midiVolume = 250;
 }
 
-TEST_F(MusicTest, CollectsTheMidFilesOfTheMidiFolderAndNotItsFolders) {
+TEST_F(MusicTest, CollectsTheMidFilesOfTheMidiFolderAndNotItsFolders)
+{
     GameFolder gameFolder;
     const std::string dir = GameFolder::path("midi");
     findMidiFiles();
@@ -207,7 +228,8 @@ TEST_F(MusicTest, CollectsTheMidFilesOfTheMidiFolderAndNotItsFolders) {
     EXPECT_FALSE(midiFilesFound);  // an empty folder is no better
 
     // A hidden file (a dot first) plays like any other.
-    for (const char* n : {"a.mid", "b.mid", "c.mid", ".hidden.mid", "notes.txt"}) writeText(dir + "/" + n, "x");
+    for (const char* n : {"a.mid", "b.mid", "c.mid", ".hidden.mid", "notes.txt"})
+        writeText(dir + "/" + n, "x");
     std::filesystem::create_directory(dir + "/folder.mid");
     openTestLog(folder.path());
     findMidiFiles();
@@ -223,12 +245,14 @@ TEST_F(MusicTest, CollectsTheMidFilesOfTheMidiFolderAndNotItsFolders) {
 
 // An unpacked or installed copy often leaves midi/ to its owner: a player who
 // may not write the folder still hears every tune in it.
-TEST_F(MusicTest, AMidiFolderThePlayerMayNotWriteIsStillSearched) {
+TEST_F(MusicTest, AMidiFolderThePlayerMayNotWriteIsStillSearched)
+{
     ASSERT_TRUE(savetest::canDropRoot());
     GameFolder gameFolder;
     const std::string dir = GameFolder::path("midi");
     std::filesystem::create_directory(dir);
-    for (const char* n : {"a.mid", "b.mid", "c.mid"}) writeText(dir + "/" + n, "x");
+    for (const char* n : {"a.mid", "b.mid", "c.mid"})
+        writeText(dir + "/" + n, "x");
     // The player (nobody, when the tests run as root) must reach the folder.
     ASSERT_EQ(chmod(std::filesystem::path(dir).parent_path().c_str(), 0755), 0);
     const auto tunesFound = [] {
@@ -246,7 +270,8 @@ TEST_F(MusicTest, AMidiFolderThePlayerMayNotWriteIsStillSearched) {
 
 // A damaged tune is left out with a warning naming it, and the others take
 // its place, in both ways of loading.
-TEST_F(MusicTest, ADamagedTuneIsSkippedAndTheOthersPlay) {
+TEST_F(MusicTest, ADamagedTuneIsSkippedAndTheOthersPlay)
+{
     files(4);
     fakeMidi.damaged = {"tune1"};
     settings.preloadMidis = 3;
@@ -265,7 +290,8 @@ TEST_F(MusicTest, ADamagedTuneIsSkippedAndTheOthersPlay) {
     destroyMidis();
 }
 
-TEST_F(MusicTest, OnlyDamagedTunesLeaveTheGameSilentWithoutHanging) {
+TEST_F(MusicTest, OnlyDamagedTunesLeaveTheGameSilentWithoutHanging)
+{
     files(3);
     fakeMidi.damaged = {"tune0", "tune1", "tune2"};
     for (int preload : {0, 3, 25}) {

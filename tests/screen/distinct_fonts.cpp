@@ -8,14 +8,14 @@ namespace {
 // An 8-bit colour font of the characters 32-126, `height` rows high, glyph c
 // `width(c)` pixels wide, with ink values from `ink` (0 is transparent).
 template <typename Width, typename Ink>
-FONT *colourFont(int height, Width width, Ink ink)
+FONT* colourFont(int height, Width width, Ink ink)
 {
     int gridWidth = 1;
     for (int c = 32; c <= 126; ++c)
         gridWidth += width(c) + 1;
     const int oldDepth = get_color_depth();
     set_color_depth(8);
-    BITMAP *grid = create_bitmap(gridWidth, height + 2);
+    BITMAP* grid = create_bitmap(gridWidth, height + 2);
     set_color_depth(oldDepth);
     clear_to_color(grid, 255);
     int x = 1;
@@ -25,12 +25,12 @@ FONT *colourFont(int height, Width width, Ink ink)
                 putpixel(grid, x + gx, 1 + gy, ink(gx, gy));
         x += width(c) + 1;
     }
-    FONT *f = grab_font_from_bitmap(grid);
+    FONT* f = grab_font_from_bitmap(grid);
     destroy_bitmap(grid);
     return f;
 }
 
-} // namespace
+}  // namespace
 
 DistinctFonts::DistinctFonts() : saved_(fontdat)
 {
@@ -57,7 +57,4 @@ DistinctFonts::~DistinctFonts()
     destroy_font(title_);
 }
 
-const FONT *DistinctFonts::font(int object) const
-{
-    return static_cast<const FONT *>(fonts_[object].dat);
-}
+const FONT* DistinctFonts::font(int object) const { return static_cast<const FONT*>(fonts_[object].dat); }

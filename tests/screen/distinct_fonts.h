@@ -15,15 +15,15 @@ class DistinctFonts {
 public:
     DistinctFonts();
     ~DistinctFonts();
-    DistinctFonts(const DistinctFonts &) = delete;
-    DistinctFonts &operator=(const DistinctFonts &) = delete;
+    DistinctFonts(const DistinctFonts&) = delete;
+    DistinctFonts& operator=(const DistinctFonts&) = delete;
 
     // The font of fontdat object `object` (0, 1 or 2) while this lives.
-    const FONT *font(int object) const;
+    const FONT* font(int object) const;
 
 private:
-    DATAFILE *saved_;
+    DATAFILE* saved_;
     std::vector<DATAFILE> fonts_;
-    FONT *large_ = nullptr;
-    FONT *title_ = nullptr;
+    FONT* large_ = nullptr;
+    FONT* title_ = nullptr;
 };

@@ -23,10 +23,10 @@ struct Channel {
 
 // Every channel c becomes c * level / 32, in its own width; bits outside the
 // channels come out as 0.
-uint32_t reference(uint32_t p, int level, const std::vector<Channel> &channels)
+uint32_t reference(uint32_t p, int level, const std::vector<Channel>& channels)
 {
     uint32_t out = 0;
-    for (const Channel &ch : channels) {
+    for (const Channel& ch : channels) {
         uint32_t mask = (1u << ch.bits) - 1;
         uint32_t c = (p >> ch.shift) & mask;
         out |= (c * static_cast<uint32_t>(level) / 32) << ch.shift;
@@ -36,46 +36,37 @@ uint32_t reference(uint32_t p, int level, const std::vector<Channel> &channels)
 
 struct Layout {
     int depth;
-    void (*draw)(BITMAP *, BITMAP *, int);
+    void (*draw)(BITMAP*, BITMAP*, int);
     std::vector<Channel> channels;
 };
 
-uint32_t readPixel(BITMAP *b, int x, int y, int depth)
+uint32_t readPixel(BITMAP* b, int x, int y, int depth)
 {
-    const uint8_t *row = b->line[y];
+    const uint8_t* row = b->line[y];
     switch (depth) {
     case 15:
-    case 16:
-        return reinterpret_cast<const uint16_t *>(row)[x];
-    case 24:
-        return row[3 * x] | (row[3 * x + 1] << 8) | (static_cast<uint32_t>(row[3 * x + 2]) << 16);
-    default:
-        return reinterpret_cast<const uint32_t *>(row)[x];
+    case 16: return reinterpret_cast<const uint16_t*>(row)[x];
+    case 24: return row[3 * x] | (row[3 * x + 1] << 8) | (static_cast<uint32_t>(row[3 * x + 2]) << 16);
+    default: return reinterpret_cast<const uint32_t*>(row)[x];
     }
 }
 
-void writePixel(BITMAP *b, int x, int y, int depth, uint32_t p)
+void writePixel(BITMAP* b, int x, int y, int depth, uint32_t p)
 {
-    uint8_t *row = b->line[y];
+    uint8_t* row = b->line[y];
     switch (depth) {
     case 15:
-    case 16:
-        reinterpret_cast<uint16_t *>(row)[x] = static_cast<uint16_t>(p);
-        break;
+    case 16: reinterpret_cast<uint16_t*>(row)[x] = static_cast<uint16_t>(p); break;
     case 24:
         row[3 * x] = p & 0xFF;
         row[3 * x + 1] = (p >> 8) & 0xFF;
         row[3 * x + 2] = (p >> 16) & 0xFF;
         break;
-    default:
-        reinterpret_cast<uint32_t *>(row)[x] = p;
+    default: reinterpret_cast<uint32_t*>(row)[x] = p;
     }
 }
 
-void PrintTo(const Layout &layout, std::ostream *os)
-{
-    *os << layout.depth << " bpp";
-}
+void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.depth << " bpp"; }
 
 class FadeArithmetic : public ::testing::TestWithParam<Layout> {
 protected:
@@ -85,10 +76,10 @@ protected:
 // 256 x 256 source pixels: for the 16-bit layouts every possible value once;
 // for 24 and 32 bits the channel extremes and a spread of random values
 // (the top byte of a 32-bit pixel set too, which must come out as 0).
-BITMAP *makeSource(int depth)
+BITMAP* makeSource(int depth)
 {
     set_color_depth(depth);
-    BITMAP *src = create_bitmap(256, 256);
+    BITMAP* src = create_bitmap(256, 256);
     std::mt19937 rng(12345);
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
@@ -108,9 +99,9 @@ BITMAP *makeSource(int depth)
 
 TEST_P(FadeArithmetic, EveryChannelScalesToLevelOver32AtAll33Levels)
 {
-    const Layout &layout = GetParam();
-    BITMAP *src = makeSource(layout.depth);
-    BITMAP *dst = create_bitmap(256, 256);
+    const Layout& layout = GetParam();
+    BITMAP* src = makeSource(layout.depth);
+    BITMAP* dst = create_bitmap(256, 256);
     ASSERT_NE(src, nullptr);
     ASSERT_NE(dst, nullptr);
     for (int level = 0; level <= 32; ++level) {
@@ -122,8 +113,8 @@ TEST_P(FadeArithmetic, EveryChannelScalesToLevelOver32AtAll33Levels)
                 uint32_t want = reference(p, level, layout.channels);
                 uint32_t got = readPixel(dst, x, y, layout.depth);
                 if (got != want) {
-                    ADD_FAILURE() << layout.depth << " bpp, level " << level << ", pixel 0x"
-                                  << std::hex << p << ": got 0x" << got << ", want 0x" << want;
+                    ADD_FAILURE() << layout.depth << " bpp, level " << level << ", pixel 0x" << std::hex << p
+                                  << ": got 0x" << got << ", want 0x" << want;
                     ++mismatches;
                 }
             }
@@ -132,22 +123,21 @@ TEST_P(FadeArithmetic, EveryChannelScalesToLevelOver32AtAll33Levels)
     destroy_bitmap(dst);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Depths, FadeArithmetic,
-    ::testing::Values(Layout{15, drawFaded15, {{0, 5}, {5, 5}, {10, 5}}},
-                      Layout{16, drawFaded16, {{0, 5}, {5, 6}, {11, 5}}},
-                      Layout{24, drawFaded24, {{0, 8}, {8, 8}, {16, 8}}},
-                      Layout{32, drawFaded32, {{0, 8}, {8, 8}, {16, 8}}}),
-    [](const ::testing::TestParamInfo<Layout> &info) {
-        return std::to_string(info.param.depth) + "bpp";
-    });
+INSTANTIATE_TEST_SUITE_P(Depths, FadeArithmetic,
+                         ::testing::Values(Layout{15, drawFaded15, {{0, 5}, {5, 5}, {10, 5}}},
+                                           Layout{16, drawFaded16, {{0, 5}, {5, 6}, {11, 5}}},
+                                           Layout{24, drawFaded24, {{0, 8}, {8, 8}, {16, 8}}},
+                                           Layout{32, drawFaded32, {{0, 8}, {8, 8}, {16, 8}}}),
+                         [](const ::testing::TestParamInfo<Layout>& info) {
+                             return std::to_string(info.param.depth) + "bpp";
+                         });
 
 TEST(FadeArithmeticExample, SixteenBitWhiteAtHalfBrightness)
 {
     startHeadlessAllegro();
     set_color_depth(16);
-    BITMAP *src = create_bitmap(1, 1);
-    BITMAP *dst = create_bitmap(1, 1);
+    BITMAP* src = create_bitmap(1, 1);
+    BITMAP* dst = create_bitmap(1, 1);
     writePixel(src, 0, 0, 16, 0xFFFF);
     drawFaded16(dst, src, 16);
     uint32_t p = readPixel(dst, 0, 0, 16);
@@ -164,15 +154,14 @@ TEST(FadeArithmeticExample, WritesOnlyTheSourceRectangle)
 {
     startHeadlessAllegro();
     set_color_depth(32);
-    BITMAP *src = create_bitmap(3, 2);
-    BITMAP *dst = create_bitmap(5, 4);
+    BITMAP* src = create_bitmap(3, 2);
+    BITMAP* dst = create_bitmap(5, 4);
     clear_to_color(src, 0x00808080);
     clear_to_color(dst, 0x00123456);
     drawFaded32(dst, src, 32);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 5; ++x)
-            EXPECT_EQ(readPixel(dst, x, y, 32), (x < 3 && y < 2) ? 0x00808080u : 0x00123456u)
-                << x << "," << y;
+            EXPECT_EQ(readPixel(dst, x, y, 32), (x < 3 && y < 2) ? 0x00808080u : 0x00123456u) << x << "," << y;
     destroy_bitmap(src);
     destroy_bitmap(dst);
 }
@@ -191,15 +180,14 @@ TEST(FadeArithmeticExample, EightBitUsesTheNearestPaletteEntry)
     }
     // Distinct colours, including black at index 0.
     set_palette(pal);
-    BITMAP *src = create_bitmap(256, 1);
-    BITMAP *dst = create_bitmap(256, 1);
+    BITMAP* src = create_bitmap(256, 1);
+    BITMAP* dst = create_bitmap(256, 1);
     for (int i = 0; i < 256; ++i)
         src->line[0][i] = static_cast<uint8_t>(i);
 
     drawFaded8(dst, src, 32);
     for (int i = 0; i < 256; ++i)
-        EXPECT_EQ(dst->line[0][i], makecol8(_rgb_scale_6[pal[i].r], _rgb_scale_6[pal[i].g],
-                                            _rgb_scale_6[pal[i].b]))
+        EXPECT_EQ(dst->line[0][i], makecol8(_rgb_scale_6[pal[i].r], _rgb_scale_6[pal[i].g], _rgb_scale_6[pal[i].b]))
             << i;
 
     drawFaded8(dst, src, 0);
@@ -209,7 +197,7 @@ TEST(FadeArithmeticExample, EightBitUsesTheNearestPaletteEntry)
     destroy_bitmap(dst);
 }
 
-} // namespace
+}  // namespace
 
 // The fade loops, stepped by the fake timer.
 #include "fakes/timers_fake.h"
@@ -243,7 +231,7 @@ protected:
     {
         return a == b || (get_color_depth() == 8 && getr(a) == getr(b) && getg(a) == getg(b) && getb(a) == getb(b));
     }
-    bool dstEquals(BITMAP *want)
+    bool dstEquals(BITMAP* want)
     {
         for (int y = 0; y < 32; ++y)
             for (int x = 0; x < 64; ++x)
@@ -261,8 +249,8 @@ protected:
         EXPECT_EQ(timerCalls[1].callback, &incrementTickCounter);
     }
 
-    BITMAP *src = nullptr;
-    BITMAP *dst = nullptr;
+    BITMAP* src = nullptr;
+    BITMAP* dst = nullptr;
 };
 
 TEST_P(FadeLoop, FadeOutEndsBlack)
@@ -281,7 +269,7 @@ TEST_P(FadeLoop, FadeInEndsWithAnExactCopy)
 
 TEST_P(FadeLoop, EndsTheSameWhenEveryLevelIsSkipped)
 {
-    ticksPerWakeUp = 40; // every step's ticks arrive in one burst
+    ticksPerWakeUp = 40;  // every step's ticks arrive in one burst
     fadeOut(dst, src);
     EXPECT_EQ(getpixel(dst, 10, 10), 0);
     fadeIn(dst, src);
@@ -292,7 +280,7 @@ TEST_P(FadeLoop, BitmapsOfDifferentDepthsAreLeftAlone)
 {
     const int other = GetParam() == 32 ? 16 : 32;
     set_color_depth(other);
-    BITMAP *foreign = create_bitmap(64, 32);
+    BITMAP* foreign = create_bitmap(64, 32);
     clear_to_color(foreign, makecol(255, 255, 255));
     fadeOut(foreign, src);
     fadeIn(foreign, src);
@@ -323,9 +311,9 @@ TEST_P(FadeLoop, RefusesToRunBesideTheGamesTimers)
 // lets go of it: a white source at 32 bits shows level L as 255 * L / 32.
 std::vector<int> levelsDrawn;
 
-void noteLevel(BITMAP *bmp)
+void noteLevel(BITMAP* bmp)
 {
-    const int value = getr32(reinterpret_cast<const uint32_t *>(bmp->line[0])[0]);
+    const int value = getr32(reinterpret_cast<const uint32_t*>(bmp->line[0])[0]);
     int level = 0;
     while (level < 32 && 255 * level / 32 < value)
         ++level;
@@ -339,12 +327,12 @@ TEST(FadeSteps, OnlyTheLevelOfEachStepsLastTickIsDrawn)
 {
     startHeadlessAllegro();
     set_color_depth(32);
-    BITMAP *src = create_bitmap(8, 4);
-    BITMAP *dst = create_bitmap(8, 4);
+    BITMAP* src = create_bitmap(8, 4);
+    BITMAP* dst = create_bitmap(8, 4);
     clear_to_color(src, makecol(255, 255, 255));
     GFX_VTABLE noting = *dst->vtable;
     noting.release = noteLevel;
-    GFX_VTABLE *own = dst->vtable;
+    GFX_VTABLE* own = dst->vtable;
     dst->vtable = &noting;
     gameTimersInstalled = false;
     std::vector<int> everyLevelOut, everyLevelIn;
@@ -354,7 +342,7 @@ TEST(FadeSteps, OnlyTheLevelOfEachStepsLastTickIsDrawn)
         everyLevelIn.push_back(level);
     struct Case {
         int ticksPerStep;
-        int ticksBefore; // left on the counter by whatever ran before the fade
+        int ticksBefore;  // left on the counter by whatever ran before the fade
         std::vector<int> out, in;
     };
     const Case cases[] = {
@@ -364,9 +352,8 @@ TEST(FadeSteps, OnlyTheLevelOfEachStepsLastTickIsDrawn)
         {31, 0, {1}, {32}},
         {40, 0, {}, {32}},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.ticksPerStep) + " ticks a step, " + std::to_string(c.ticksBefore) +
-                     " before");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ticksPerStep) + " ticks a step, " + std::to_string(c.ticksBefore) + " before");
         ticksPerWakeUp = c.ticksPerStep;
         levelsDrawn.clear();
         tickCounter = c.ticksBefore;
@@ -384,8 +371,6 @@ TEST(FadeSteps, OnlyTheLevelOfEachStepsLastTickIsDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, FadeLoop, ::testing::Values(8, 15, 16, 24, 32),
-                         [](const ::testing::TestParamInfo<int> &i) {
-                             return std::to_string(i.param) + "bpp";
-                         });
+                         [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "bpp"; });
 
-} // namespace
+}  // namespace

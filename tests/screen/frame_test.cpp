@@ -32,7 +32,7 @@ public:
                 if (i >= 0 && i < 640 && j >= 0 && j < 480)
                     bits_[j * 640 + i] = true;
     }
-    void add(BITMAP *sub) { add(sub->x_ofs, sub->y_ofs, sub->w, sub->h); }
+    void add(BITMAP* sub) { add(sub->x_ofs, sub->y_ofs, sub->w, sub->h); }
     bool operator()(int x, int y) const { return bits_[y * 640 + x]; }
 
 private:
@@ -40,12 +40,12 @@ private:
 };
 
 struct FrameCase {
-    const char *name;
+    const char* name;
     int modeId;
     int lives;
     int multiplierTimer, antidoteTimer, poisonTimer, invulnerableTimer;
     bool showFps, fpsShown;
-    int dirtyCells; // -1: all
+    int dirtyCells;  // -1: all
 };
 
 using Param = std::tuple<int /*depth*/, int /*arena size*/, bool /*borders*/>;
@@ -57,10 +57,7 @@ protected:
     bool withBorders() const { return std::get<2>(GetParam()); }
 };
 
-bool onRim(int x, int y)
-{
-    return x == 0 || y == 0 || x == arenaWidth - 1 || y == arenaHeight - 1;
-}
+bool onRim(int x, int y) { return x == 0 || y == 0 || x == arenaWidth - 1 || y == arenaHeight - 1; }
 
 // Checks the 16 x 16 pixels of cell (x, y) in the back buffer: the tile's
 // colour where a sprite exists, else the background; on the outer ring of a
@@ -91,14 +88,13 @@ TEST_P(Frame, DrawsDirtyCellsAndCopiesOnlyWhatChanged)
 {
     const std::vector<FrameCase> cases = {
         {"Deluxe, nothing running, no cell dirty", MODE_DELUXE, 1, -1, -1, -1, -1, false, false, 0},
-        {"Deluxe, 20 dirty cells, multiplier and antidote running", MODE_DELUXE, 3, 500, 300, -1, -1, false,
-         false, 20},
+        {"Deluxe, 20 dirty cells, multiplier and antidote running", MODE_DELUXE, 3, 500, 300, -1, -1, false, false, 20},
         {"Deluxe Cash, 200 dirty cells, poison ended", MODE_DELUXE_CASH, 1, -1, -1, 0, -1, true, true, 200},
         {"Basic, every cell dirty, counter switched off", MODE_BASIC, 1, -1, -1, -1, -1, false, true, -1},
         {"UltraBasic, 20 dirty cells, counter on", MODE_ULTRABASIC, 1, -1, -1, -1, -1, true, true, 20},
     };
     std::mt19937 rng(7);
-    for (const FrameCase &c : cases) {
+    for (const FrameCase& c : cases) {
         SCOPED_TRACE(c.name);
         PlayScreen play(depth(), size(), withBorders(), c.modeId, c.lives);
         multiplierTimer = c.multiplierTimer;
@@ -134,12 +130,12 @@ TEST_P(Frame, DrawsDirtyCellsAndCopiesOnlyWhatChanged)
         updateScreen();
 
         Allowed may;
-        for (BITMAP *s : {statusbar1, statusbar2, statusbar3, statusbar4})
+        for (BITMAP* s : {statusbar1, statusbar2, statusbar3, statusbar4})
             may.add(s);
         for (auto [x, y] : dirty)
             may.add(arenaX + 16 * x, arenaY + 16 * y, 16, 16);
         if (c.modeId == MODE_DELUXE)
-            for (BITMAP *s : {shieldbar, dynamitebar, reversebar})
+            for (BITMAP* s : {shieldbar, dynamitebar, reversebar})
                 may.add(s);
         if (c.lives == 3)
             may.add(lifebar);
@@ -170,8 +166,7 @@ TEST_P(Frame, DrawsDirtyCellsAndCopiesOnlyWhatChanged)
         // The frame-rate counter is drawn over the cells under its block.
         auto underCounter = [&](int x, int y) {
             const int px = arenaX + 16 * x, py = arenaY + 16 * y;
-            return c.fpsShown && (c.showFps || !counterOverBorder) && px + 16 > 608 && py + 16 > 448 &&
-                   py < 464;
+            return c.fpsShown && (c.showFps || !counterOverBorder) && px + 16 > 608 && py + 16 > 448 && py < 464;
         };
         for (auto [x, y] : dirty)
             if (!underCounter(x, y))
@@ -185,9 +180,8 @@ TEST_P(Frame, DrawsDirtyCellsAndCopiesOnlyWhatChanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Frame,
-                         ::testing::Combine(::testing::Values(16, 32), ::testing::Values(0, 4),
-                                            ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<Param> &i) {
+                         ::testing::Combine(::testing::Values(16, 32), ::testing::Values(0, 4), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<Param>& i) {
                              return std::to_string(std::get<0>(i.param)) + "bpp_size" +
                                     std::to_string(std::get<1>(i.param)) +
                                     (std::get<2>(i.param) ? "_borders" : "_wrapping");
@@ -199,9 +193,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, Frame,
 TEST(FrameRim, EachRimCellGetsThePieceOfItsPlace)
 {
     struct RimCell {
-        const char *where;
-        int x, y; // negative: counted from the last column or row (-1 is the last)
-        int piece; // -1: no piece
+        const char* where;
+        int x, y;   // negative: counted from the last column or row (-1 is the last)
+        int piece;  // -1: no piece
     };
     const std::vector<RimCell> cells = {
         {"top-left corner", 0, 0, EDGE_TOP_LEFT},
@@ -228,21 +222,21 @@ TEST(FrameRim, EachRimCellGetsThePieceOfItsPlace)
         SCOPED_TRACE("arena size " + std::to_string(size));
         PlayScreen play(32, size, false, MODE_BASIC, 1);
         for (int p = EDGE_FIRST; p <= EDGE_LAST; ++p) {
-            BITMAP *b = create_bitmap(16, 16);
+            BITMAP* b = create_bitmap(16, 16);
             clear_to_color(b, bitmap_mask_color(b));
             putpixel(b, p - EDGE_FIRST, 0, makecol(EDGE_GREY, EDGE_GREY, EDGE_GREY));
-            destroy_rle_sprite(static_cast<RLE_SPRITE *>(sprites2dat[p].dat));
+            destroy_rle_sprite(static_cast<RLE_SPRITE*>(sprites2dat[p].dat));
             sprites2dat[p].dat = get_rle_sprite(b);
             destroy_bitmap(b);
         }
-        for (const RimCell &c : cells) {
+        for (const RimCell& c : cells) {
             const int x = c.x < 0 ? arenaWidth + c.x : c.x;
             const int y = c.y < 0 ? arenaHeight + c.y : c.y;
             arena[x][y].tile = 0;
             arena[x][y].dirty = 1;
         }
         drawArena();
-        for (const RimCell &c : cells) {
+        for (const RimCell& c : cells) {
             const int x = c.x < 0 ? arenaWidth + c.x : c.x;
             const int y = c.y < 0 ? arenaHeight + c.y : c.y;
             int got = -1, marks = 0;
@@ -337,4 +331,4 @@ TEST(FrameCounter, SwitchedOffItIsErasedEveryFrameExceptOverTheLargeArenasBorder
     }
 }
 
-} // namespace
+}  // namespace

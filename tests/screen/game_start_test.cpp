@@ -47,7 +47,7 @@ int tiledTexture()
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 // With Random, each game takes the next texture of the order drawn at start-
 // up, and the sixth game begins it again.
@@ -79,7 +79,7 @@ TEST(GameStart, TheFirstPictureReachesTheScreenWithTheStatusLabels)
     PlayScreen play(32, 0, true, MODE_BASIC, 1);
     settings.backgroundTexture = 1;
     tearDownGame();
-    select_palette(redPalette);   // whatever the menus drew with last
+    select_palette(redPalette);  // whatever the menus drew with last
     startGame();
     endGameTimers();
 
@@ -151,7 +151,7 @@ void noteCountersAtTheFirstTimer(const TimerCall& call)
         countersAtTheFirstTimer = {playSeconds.load(), tickCounter.load(), frameTicks.load(), lastFrameTicks};
 }
 
-} // namespace
+}  // namespace
 
 TEST(GameStart, TheClockAndTheTickCountersStartFromNothing)
 {
@@ -177,7 +177,7 @@ TEST(GameStart, TheClockAndTheTickCountersStartFromNothing)
 TEST(GameStart, ScoresDuringTheGameLeaveNothingOfTheLastOne)
 {
     PlayScreen play(32, 0, true, MODE_BASIC, 1);
-    _textmode = -1;   // as the menus leave it
+    _textmode = -1;  // as the menus leave it
     tearDownGame();
     startGame();
     endGameTimers();
@@ -238,8 +238,8 @@ TEST(GameTicks, RunUntilEscWithEachPictureReachingTheScreen)
             lengthWrong = 0;
             for (int ly = 0; ly < length->h; ++ly)
                 for (int lx = 0; lx < length->w; ++lx)
-                    lengthWrong += getpixel(length, lx, ly) !=
-                                   getpixel(screen, LENGTH_DIGITS_X + lx, playScreenH() - 16 + ly);
+                    lengthWrong +=
+                        getpixel(length, lx, ly) != getpixel(screen, LENGTH_DIGITS_X + lx, playScreenH() - 16 + ly);
         }
     });
     startKeyScript(steps);
@@ -307,7 +307,7 @@ void watchFadeFromTheMenu(const TimerCall& call)
         fadeFromTheMenu.litPixelsAsItEnds = pixelsLit(screen);
 }
 
-} // namespace
+}  // namespace
 
 // Play, the hall of fame and the credits each sound the choice, then fade the
 // main menu out to black before their own screen comes; back from it the
@@ -326,16 +326,16 @@ TEST(GameTicks, TheMainMenuSoundsAndFadesOutBeforeTheScreenChosen)
     play[MENU_ESC_STEP].down = {KEY_ESC};
     const struct {
         const char* what;
-        bool game;   // each step until the game's Esc brings a tick
+        bool game;  // each step until the game's Esc brings a tick
         std::vector<KeyStep> steps;
-        Sounds heard;   // as the fade-out begins
+        Sounds heard;  // as the fade-out begins
     } cases[] = {
         {"Play", true, play, {SELECT}},
-        {"Hall of Fame", false,
+        {"Hall of Fame",
+         false,
          pressedInTurn({KEY_UP, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_ESC}),
          {EAT, EAT, EAT, EAT, SELECT}},
-        {"Credits", false, pressedInTurn({KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_ESC}),
-         {EAT, EAT, SELECT}},
+        {"Credits", false, pressedInTurn({KEY_UP, KEY_UP, KEY_ENTER, KEY_ESC, KEY_ESC}), {EAT, EAT, SELECT}},
     };
     entrytest::GameFolder folder;
     for (const auto& c : cases) {

@@ -22,7 +22,7 @@ bool ranOutOfKeys = false;
 
 int fakeKeypressed()
 {
-    return 0; // clear_keybuf must not swallow the keys a test queued
+    return 0;  // clear_keybuf must not swallow the keys a test queued
 }
 
 int fakeReadkey()
@@ -36,10 +36,7 @@ int fakeReadkey()
     return k;
 }
 
-int ch(char c, int scancode = KEY_A)
-{
-    return scancode << 8 | static_cast<unsigned char>(c);
-}
+int ch(char c, int scancode = KEY_A) { return scancode << 8 | static_cast<unsigned char>(c); }
 const int ENTER = KEY_ENTER << 8 | '\r';
 const int BACKSPACE = KEY_BACKSPACE << 8 | 8;
 const int LEFT = KEY_LEFT << 8;
@@ -76,11 +73,11 @@ protected:
         delete media;
     }
 
-    std::string type(const char *start, std::vector<int> keys, int maxChars, int maxWidth)
+    std::string type(const char* start, std::vector<int> keys, int maxChars, int maxWidth)
     {
         std::strncpy(buffer, start, sizeof buffer - 1);
         pendingKeys.assign(keys.begin(), keys.end());
-        char *result = inputText(buffer, maxChars, maxWidth, X, Y, palette);
+        char* result = inputText(buffer, maxChars, maxWidth, X, Y, palette);
         EXPECT_EQ(result, buffer);
         EXPECT_FALSE(ranOutOfKeys) << "inputText read past the last key";
         EXPECT_TRUE(pendingKeys.empty()) << "inputText returned before Enter";
@@ -90,7 +87,7 @@ protected:
     std::vector<int> sounds() const
     {
         std::vector<int> s;
-        for (auto &p : playedSounds) {
+        for (auto& p : playedSounds) {
             EXPECT_EQ(p.second, 128) << "text entry sounds play at the centre";
             s.push_back(p.first);
         }
@@ -99,9 +96,9 @@ protected:
 
     // The screen as it must look with `text` typed: the back buffer's
     // picture with the shadowed text over it.
-    bool screenShowsOnly(const char *text)
+    bool screenShowsOnly(const char* text)
     {
-        BITMAP *want = create_bitmap(640, 480);
+        BITMAP* want = create_bitmap(640, 480);
         blit(screenBitmap, want, 0, 0, 0, 0, 640, 480);
         select_palette(palette);
         textoutCentreShadow(want, media->textFont(), text, X, Y, 1, 1, -1);
@@ -112,19 +109,19 @@ protected:
         return same;
     }
 
-    FakeMedia *media = nullptr;
-    BITMAP *realScreen = nullptr;
+    FakeMedia* media = nullptr;
+    BITMAP* realScreen = nullptr;
     PALETTE palette;
     char buffer[64] = {};
 };
 
 struct Case {
-    const char *name;
-    const char *start;
+    const char* name;
+    const char* start;
     std::vector<int> keys;
     int maxChars;
-    int maxWidth; // 0: wide enough for anything
-    const char *result;
+    int maxWidth;  // 0: wide enough for anything
+    const char* result;
     std::vector<int> sounds;
 };
 
@@ -136,22 +133,45 @@ TEST_F(InputText, KeysGiveTheTextAndTheSounds)
     const std::vector<Case> cases = {
         {"enter on an empty text", "", {ENTER}, 10, wide, "", {24}},
         {"backspace on an empty text is refused", "", {BACKSPACE, ENTER}, 10, wide, "", {4, 24}},
-        {"typing appends with a click", "", {ch('a'), ch('B'), ch(' '), ch('~'), ENTER}, 10, wide, "aB ~",
+        {"typing appends with a click",
+         "",
+         {ch('a'), ch('B'), ch(' '), ch('~'), ENTER},
+         10,
+         wide,
+         "aB ~",
          {21, 21, 21, 21, 24}},
-        {"backspace removes the last character", "abc", {BACKSPACE, BACKSPACE, ch('x'), ENTER}, 10, wide,
-         "ax", {21, 21, 21, 24}},
-        {"at the limit every key but Enter and Backspace is refused", "ab",
-         {ch('c'), LEFT, F1, ch('\x01'), ENTER}, 2, wide, "ab", {4, 4, 4, 4, 24}},
-        {"below the limit keys without a printable character are silent", "a",
-         {LEFT, F1, ch('\x7f'), ch('\xe9'), ch('\t', KEY_TAB), ch('b'), ENTER}, 5, wide, "ab", {21, 24}},
-        {"backspace at the limit still works", "ab", {BACKSPACE, ch('z'), ENTER}, 2, wide, "az",
-         {21, 21, 24}},
-        {"a character that makes the text too wide is refused", "", {ch('a'), ch('b'), ch('c'), ENTER},
-         10, twoGlyphs, "ab", {21, 21, 4, 24}},
-        {"a text exactly as wide as the limit is taken", "a", {ch('b'), ENTER}, 10, twoGlyphs, "ab",
+        {"backspace removes the last character",
+         "abc",
+         {BACKSPACE, BACKSPACE, ch('x'), ENTER},
+         10,
+         wide,
+         "ax",
+         {21, 21, 21, 24}},
+        {"at the limit every key but Enter and Backspace is refused",
+         "ab",
+         {ch('c'), LEFT, F1, ch('\x01'), ENTER},
+         2,
+         wide,
+         "ab",
+         {4, 4, 4, 4, 24}},
+        {"below the limit keys without a printable character are silent",
+         "a",
+         {LEFT, F1, ch('\x7f'), ch('\xe9'), ch('\t', KEY_TAB), ch('b'), ENTER},
+         5,
+         wide,
+         "ab",
          {21, 24}},
+        {"backspace at the limit still works", "ab", {BACKSPACE, ch('z'), ENTER}, 2, wide, "az", {21, 21, 24}},
+        {"a character that makes the text too wide is refused",
+         "",
+         {ch('a'), ch('b'), ch('c'), ENTER},
+         10,
+         twoGlyphs,
+         "ab",
+         {21, 21, 4, 24}},
+        {"a text exactly as wide as the limit is taken", "a", {ch('b'), ENTER}, 10, twoGlyphs, "ab", {21, 24}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         playedSounds.clear();
         EXPECT_EQ(type(c.start, c.keys, c.maxChars, c.maxWidth), c.result);
@@ -193,4 +213,4 @@ TEST_F(InputText, TheGivenPaletteStaysSelected)
     EXPECT_EQ(_current_palette[200].b, palette[200].b);
 }
 
-} // namespace
+}  // namespace

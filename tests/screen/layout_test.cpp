@@ -18,18 +18,15 @@ namespace {
 
 struct Rect {
     int x, y, w, h;
-    bool operator==(const Rect &o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+    bool operator==(const Rect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
 };
 
-std::ostream &operator<<(std::ostream &os, const Rect &r)
+std::ostream& operator<<(std::ostream& os, const Rect& r)
 {
     return os << "(" << r.x << ", " << r.y << ") " << r.w << " x " << r.h;
 }
 
-Rect placeOf(BITMAP *sub)
-{
-    return {sub->x_ofs, sub->y_ofs, sub->w, sub->h};
-}
+Rect placeOf(BITMAP* sub) { return {sub->x_ofs, sub->y_ofs, sub->w, sub->h}; }
 
 class Layout : public ::testing::TestWithParam<int> {
 protected:
@@ -48,9 +45,9 @@ protected:
         screenBitmap = nullptr;
         delete media;
     }
-    int width(const char *s) { return text_length(media->textFont(), s); }
+    int width(const char* s) { return text_length(media->textFont(), s); }
 
-    FakeMedia *media = nullptr;
+    FakeMedia* media = nullptr;
 };
 
 TEST_P(Layout, StatusStripsFollowTheTextFontsWidths)
@@ -78,9 +75,9 @@ TEST_P(Layout, ItemBarStripsSitInTheBottomRows)
 
 TEST_P(Layout, StripsShareThePixelsOfTheBackBuffer)
 {
-    BITMAP *strips[] = {statusbar1, statusbar2, statusbar3, statusbar4, shieldbar,
-                        dynamitebar, reversebar, goldbar, lifebar};
-    for (BITMAP *s : strips) {
+    BITMAP* strips[] = {statusbar1,  statusbar2, statusbar3, statusbar4, shieldbar,
+                        dynamitebar, reversebar, goldbar,    lifebar};
+    for (BITMAP* s : strips) {
         EXPECT_EQ(bitmap_color_depth(s), GetParam());
         putpixel(s, 1, 2, makecol(255, 255, 255));
         EXPECT_EQ(getpixel(screenBitmap, s->x_ofs + 1, s->y_ofs + 2), makecol(255, 255, 255));
@@ -117,14 +114,14 @@ TEST_P(Layout, TileBackgroundUsesTheChosenTextureAndIgnoresOnesThatDoNotExist)
 TEST_P(Layout, RebuildingOnANewBackBufferLeavesNoStripInTheOldOne)
 {
     destroyGameGraphics();
-    BITMAP *old = screenBitmap;
+    BITMAP* old = screenBitmap;
     screenBitmap = create_bitmap(640, 480);
     clear_bitmap(screenBitmap);
     clear_bitmap(old);
     initGameGraphics();
-    BITMAP *strips[] = {statusbar1, statusbar2, statusbar3, statusbar4, shieldbar,
-                        dynamitebar, reversebar, goldbar, lifebar};
-    for (BITMAP *s : strips)
+    BITMAP* strips[] = {statusbar1,  statusbar2, statusbar3, statusbar4, shieldbar,
+                        dynamitebar, reversebar, goldbar,    lifebar};
+    for (BITMAP* s : strips)
         clear_to_color(s, makecol(255, 0, 0));
     int touched = 0;
     for (int y = 0; y < 480; ++y)
@@ -135,11 +132,9 @@ TEST_P(Layout, RebuildingOnANewBackBufferLeavesNoStripInTheOldOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, Layout, ::testing::Values(16, 32),
-                         [](const ::testing::TestParamInfo<int> &i) {
-                             return std::to_string(i.param) + "bpp";
-                         });
+                         [](const ::testing::TestParamInfo<int>& i) { return std::to_string(i.param) + "bpp"; });
 
-} // namespace
+}  // namespace
 
 // The game's set-up at program start gives both the game's state (the modes
 // for the menus, the first settings) and the strips of the play screen.

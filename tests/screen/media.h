@@ -26,17 +26,17 @@ public:
     // `depth` is the colour depth of the sprites and textures.
     explicit FakeMedia(int depth);
     ~FakeMedia();
-    FakeMedia(const FakeMedia &) = delete;
-    FakeMedia &operator=(const FakeMedia &) = delete;
+    FakeMedia(const FakeMedia&) = delete;
+    FakeMedia& operator=(const FakeMedia&) = delete;
 
     // The text font: a proportional 8-bit colour font, 16 rows high, whose
     // glyphs are 3 to 11 pixels wide (object 2 of fontdat; also object 0).
-    FONT *textFont() const { return font_; }
+    FONT* textFont() const { return font_; }
 
 private:
     std::vector<DATAFILE> sprites_, sprites2_, textures_, fonts_;
-    FONT *font_ = nullptr;
-    RGB *fontPalette_ = nullptr;
+    FONT* font_ = nullptr;
+    RGB* fontPalette_ = nullptr;
 };
 
 // Width of the fake font's glyph for character c.

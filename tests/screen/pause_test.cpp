@@ -61,7 +61,7 @@ public:
 };
 
 struct MarkCase {
-    const char *name;
+    const char* name;
     int headTile, neckTile;
     bool headMarked, neckMarked;
     // In the top row and the rightmost columns of an arena without borders,
@@ -78,7 +78,7 @@ TEST(PauseScreen, DarkensHeadAndNeckOnTheScreenOnly)
         {"tiles beyond the datafile", TILE_COUNT, 100000, false, false},
         {"in the top right corner", 119, 167, true, true, true},
     };
-    for (const MarkCase &c : cases) {
+    for (const MarkCase& c : cases) {
         SCOPED_TRACE(c.name);
         PlayScreen play(32, 0, !c.inTheTopRightCorner, MODE_DELUXE, 1);
         const bool corner = c.inTheTopRightCorner;
@@ -88,7 +88,7 @@ TEST(PauseScreen, DarkensHeadAndNeckOnTheScreenOnly)
         arena[neck.x][neck.y].tile = c.neckTile;
         arena[tail.x][tail.y].tile = 111;
         // The back buffer shows every cell's tile, drawn in earlier frames.
-        for (const Segment *s : {&head, &neck, &tail}) {
+        for (const Segment* s : {&head, &neck, &tail}) {
             int t = arena[s->x][s->y].tile;
             if (t >= 0 && t < TILE_COUNT)
                 rectfill(screenBitmap, arenaX + 16 * s->x, arenaY + 16 * s->y, arenaX + 16 * s->x + 15,
@@ -100,7 +100,7 @@ TEST(PauseScreen, DarkensHeadAndNeckOnTheScreenOnly)
 
         EXPECT_EQ(message, MSG_PAUSE);
         EXPECT_EQ(playedSounds, (std::vector<std::pair<int, int>>{{SFX_SELECT, 128}}));
-        auto marked = [&](const Segment &s) {
+        auto marked = [&](const Segment& s) {
             int differs = 0;
             for (int j = 0; j < 16; ++j)
                 for (int i = 0; i < 16; ++i) {
@@ -113,11 +113,11 @@ TEST(PauseScreen, DarkensHeadAndNeckOnTheScreenOnly)
         EXPECT_EQ(marked(neck), c.neckMarked);
         EXPECT_FALSE(marked(tail));
         // A mark is the cell's sprite burnt into the picture at a quarter.
-        auto markedAsBurnt = [&](const Segment &s) {
-            BITMAP *cell = create_bitmap(16, 16);
+        auto markedAsBurnt = [&](const Segment& s) {
+            BITMAP* cell = create_bitmap(16, 16);
             blit(screenBitmap, cell, arenaX + 16 * s.x, arenaY + 16 * s.y, 0, 0, 16, 16);
             set_burn_blender(0, 0, 0, 64);
-            draw_trans_rle_sprite(cell, static_cast<RLE_SPRITE *>(spritesdat[arena[s.x][s.y].tile].dat), 0, 0);
+            draw_trans_rle_sprite(cell, static_cast<RLE_SPRITE*>(spritesdat[arena[s.x][s.y].tile].dat), 0, 0);
             int wrong = 0;
             for (int j = 0; j < 16; ++j)
                 for (int i = 0; i < 16; ++i)
@@ -134,9 +134,9 @@ TEST(PauseScreen, DarkensHeadAndNeckOnTheScreenOnly)
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) {
                 bool inHeadOrNeck = false;
-                for (const Segment *s : {&head, &neck})
-                    inHeadOrNeck |= x >= arenaX + 16 * s->x && x < arenaX + 16 * s->x + 16 &&
-                                    y >= arenaY + 16 * s->y && y < arenaY + 16 * s->y + 16;
+                for (const Segment* s : {&head, &neck})
+                    inHeadOrNeck |= x >= arenaX + 16 * s->x && x < arenaX + 16 * s->x + 16 && y >= arenaY + 16 * s->y &&
+                                    y < arenaY + 16 * s->y + 16;
                 if (!inHeadOrNeck)
                     other += getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
             }
@@ -153,17 +153,17 @@ TEST(PauseScreen, DarkensHeadAndNeckOnTheScreenOnly)
 // that opened the pause held or already up; the pause must end on the last
 // step of its script, with the closing sound only once every key is up.
 struct PauseWaitCase {
-    const char *name;
+    const char* name;
     std::vector<KeyStep> steps;
 };
 
-std::ostream &operator<<(std::ostream &os, const PauseWaitCase &c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const PauseWaitCase& c) { return os << c.name; }
 
 class PauseWaits : public ::testing::TestWithParam<PauseWaitCase> {};
 
 TEST_P(PauseWaits, EndWhenAFreshPEscOrEnterIsReleased)
 {
-    const PauseWaitCase &c = GetParam();
+    const PauseWaitCase& c = GetParam();
     PlayScreen play(32, 0, true, MODE_DELUXE, 1);
     SnakeOnArena snake;
     arena[snake.segs[0].x][snake.segs[0].y].tile = 119;
@@ -193,13 +193,14 @@ INSTANTIATE_TEST_SUITE_P(
         PauseWaitCase{"Esc", {{}, {}, {{KEY_ESC}}, {}}},
         PauseWaitCase{"Enter after the opening P", {{{KEY_P}}, {}, {{KEY_ENTER}}, {{KEY_ENTER}}, {}}},
         PauseWaitCase{"other keys do nothing", {{}, {{KEY_SPACE}}, {{KEY_UP, KEY_F8}}, {}, {{KEY_ESC}}, {}}},
-        PauseWaitCase{"every key must be up", {{}, {{KEY_ESC}}, {{KEY_ESC, KEY_ENTER}}, {{KEY_ENTER, KEY_P}}, {{KEY_P}}, {}}}),
-    [](const ::testing::TestParamInfo<PauseWaitCase> &info) {
+        PauseWaitCase{"every key must be up",
+                      {{}, {{KEY_ESC}}, {{KEY_ESC, KEY_ENTER}}, {{KEY_ENTER, KEY_P}}, {{KEY_P}}, {}}}),
+    [](const ::testing::TestParamInfo<PauseWaitCase>& info) {
         // The case's words run together ("every key must be up" is
         // EveryKeyMustBeUp), so that a failure names what broke.
         std::string name;
         bool wordStart = true;
-        for (const char *p = info.param.name; *p; ++p) {
+        for (const char* p = info.param.name; *p; ++p) {
             const unsigned char ch = static_cast<unsigned char>(*p);
             if (!std::isalnum(ch)) {
                 wordStart = true;
@@ -216,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PauseScreen, TheTuneRestsWhileThePauseLasts)
 {
     const struct {
-        const char *name;
+        const char* name;
         bool installed;
         int volume;
         bool rests;
@@ -226,7 +227,7 @@ TEST(PauseScreen, TheTuneRestsWhileThePauseLasts)
         {"no MIDI driver", false, 100, false},
     };
     const int savedVolume = settings.midiVolume;
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PlayScreen play(32, 0, true, MODE_BASIC, 1);
         midiInstalled = c.installed;
@@ -259,7 +260,7 @@ TEST(PauseScreen, TheGameStandsStillWhileThePauseLasts)
     installGameTimers();
     const auto running = [] {
         std::set<void (*)()> timers;
-        for (const TimerCall &call : timerCalls) {
+        for (const TimerCall& call : timerCalls) {
             if (call.install)
                 timers.insert(call.callback);
             else
@@ -283,7 +284,7 @@ TEST(PauseScreen, TheGameStandsStillWhileThePauseLasts)
 TEST(PauseScreen, CopesWithoutASnake)
 {
     PlayScreen play(32, 0, true, MODE_DELUXE, 1);
-    Segment *head = snakeHead;
+    Segment* head = snakeHead;
     snakeHead = nullptr;
     playedSounds.clear();
     showPauseScreen();
@@ -297,8 +298,8 @@ TEST(PauseScreen, CopesWithoutASnake)
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             unshown += getpixel(screen, x, y) == play.sentinel();
-            const bool inArena = x >= arenaX && x < arenaX + 16 * arenaWidth && y >= arenaY &&
-                                 y < arenaY + 16 * arenaHeight;
+            const bool inArena =
+                x >= arenaX && x < arenaX + 16 * arenaWidth && y >= arenaY && y < arenaY + 16 * arenaHeight;
             marked += inArena && getpixel(screen, x, y) != getpixel(screenBitmap, x, y);
         }
     EXPECT_EQ(unshown, 0);
@@ -316,23 +317,20 @@ TEST(GameOverCurtain, ARefusedTimerEndsItInsteadOfWaitingForever)
 }
 
 struct CurtainCase {
-    const char *name;
+    const char* name;
     int size;
     bool borders;
     int ticksPerWakeUp;
 };
 
 // Test names must not carry the bytes of the name pointer.
-void PrintTo(const CurtainCase &c, std::ostream *os)
-{
-    *os << c.name;
-}
+void PrintTo(const CurtainCase& c, std::ostream* os) { *os << c.name; }
 
 class Curtain : public ::testing::TestWithParam<CurtainCase> {};
 
 TEST_P(Curtain, ClosesOverTheWholeArenaAndKeepsTheBorderRing)
 {
-    const CurtainCase &c = GetParam();
+    const CurtainCase& c = GetParam();
     PlayScreen play(32, c.size, c.borders, MODE_DELUXE, 1);
     // The last frame of the game: the arena's picture in the back buffer and
     // on the screen.
@@ -394,14 +392,14 @@ INSTANTIATE_TEST_SUITE_P(Arenas, Curtain,
                                            CurtainCase{"LargeOnASlowMachine", 0, true, 13},
                                            CurtainCase{"MicroscopicWrappingOnASlowMachine", 4, false, 7},
                                            CurtainCase{"LargeWhenEveryTickComesAtOnce", 0, true, 400}),
-                         [](const ::testing::TestParamInfo<CurtainCase> &i) { return i.param.name; });
+                         [](const ::testing::TestParamInfo<CurtainCase>& i) { return i.param.name; });
 
 // "GAME OVER!" stands in red in the middle of the screen: first with its
 // shadow over the last picture of the game, copied once inside the outer
 // frame, then without it on the closed curtain.
-BITMAP *firstCopy = nullptr;
+BITMAP* firstCopy = nullptr;
 
-void keepFirstCopy(const TimerCall &call)
+void keepFirstCopy(const TimerCall& call)
 {
     if (call.install && !firstCopy) {
         firstCopy = create_bitmap(640, 480);
@@ -412,7 +410,7 @@ void keepFirstCopy(const TimerCall &call)
 TEST(GameOverCurtain, TheTextStandsInTheMiddleOverThePictureAndThenOnTheCurtain)
 {
     PlayScreen play(32, 0, true, MODE_DELUXE, 1);
-    _textmode = -1;   // as the end of the game leaves it
+    _textmode = -1;  // as the end of the game leaves it
     const int marker = makecol(10, 200, 30), stale = makecol(90, 90, 250);
     clear_to_color(screenBitmap, marker);
     clear_to_color(screen, stale);
@@ -424,12 +422,12 @@ TEST(GameOverCurtain, TheTextStandsInTheMiddleOverThePictureAndThenOnTheCurtain)
     timerCallSeen = nullptr;
     ASSERT_NE(firstCopy, nullptr);
 
-    const FONT *f = play.media().textFont();
+    const FONT* f = play.media().textFont();
     const int textX = 320 - text_length(f, "GAME OVER!") / 2;
-    BITMAP *expected = create_bitmap(640, 480);
+    BITMAP* expected = create_bitmap(640, 480);
     clear_to_color(expected, marker);
     drawShadowedText(expected, f, "GAME OVER!", textX, 230, 2, redPalette);
-    BITMAP *shown = create_bitmap(640, 480);
+    BITMAP* shown = create_bitmap(640, 480);
     clear_to_color(shown, stale);
     blit(expected, shown, 16, 16, 16, 16, 608, 448);
     EXPECT_EQ(pixelsDiffering(firstCopy, shown), 0);
@@ -475,4 +473,4 @@ TEST(CurtainStep, PaintsTheBandBetweenItsOffsets)
     EXPECT_FALSE(black(300, 442));
 }
 
-} // namespace
+}  // namespace

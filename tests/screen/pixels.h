@@ -17,10 +17,7 @@ inline int pixelsDiffering(BITMAP* a, BITMAP* b, int left, int top, int right, i
 }
 
 // Pixels that differ anywhere between two pictures of the same size.
-inline int pixelsDiffering(BITMAP* a, BITMAP* b)
-{
-    return pixelsDiffering(a, b, 0, 0, a->w - 1, a->h - 1);
-}
+inline int pixelsDiffering(BITMAP* a, BITMAP* b) { return pixelsDiffering(a, b, 0, 0, a->w - 1, a->h - 1); }
 
 // Pixels anywhere in `b` that are not black.
 inline int pixelsLit(BITMAP* b)

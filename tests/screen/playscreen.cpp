@@ -38,7 +38,7 @@ PlayScreen::PlayScreen(int depth, int arenaSizeSetting, bool withBorders, int mo
             arena[x][y].dirty = 0;
     resetDrawnState();
     settings.vsync = false;
-    _textmode = 0; // opaque black behind texts, as during play
+    _textmode = 0;  // opaque black behind texts, as during play
 }
 
 PlayScreen::~PlayScreen()
@@ -56,10 +56,7 @@ PlayScreen::~PlayScreen()
     _textmode = -1;
 }
 
-void PlayScreen::fillScreenWithSentinel()
-{
-    clear_to_color(screen, sentinel_);
-}
+void PlayScreen::fillScreenWithSentinel() { clear_to_color(screen, sentinel_); }
 
 void resetDrawnState()
 {

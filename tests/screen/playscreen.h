@@ -16,19 +16,19 @@ class PlayScreen {
 public:
     PlayScreen(int depth, int arenaSizeSetting, bool withBorders, int modeId, int livesSetting);
     ~PlayScreen();
-    PlayScreen(const PlayScreen &) = delete;
-    PlayScreen &operator=(const PlayScreen &) = delete;
+    PlayScreen(const PlayScreen&) = delete;
+    PlayScreen& operator=(const PlayScreen&) = delete;
 
     // Every pixel of the stand-in screen is this colour until something is
     // copied there.
     int sentinel() const { return sentinel_; }
     void fillScreenWithSentinel();
-    FakeMedia &media() { return *media_; }
+    FakeMedia& media() { return *media_; }
 
 private:
     std::unique_ptr<FakeMedia> media_;
     GameMode mode_{};
-    BITMAP *realScreen_ = nullptr;
+    BITMAP* realScreen_ = nullptr;
     int sentinel_ = 0;
 };
 

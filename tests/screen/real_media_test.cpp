@@ -16,11 +16,11 @@
 
 namespace {
 
-DATAFILE *loadProtected(const char *name, char selector)
+DATAFILE* loadProtected(const char* name, char selector)
 {
     const std::string path = std::string(TARNIX_RUNTIME_DIR) + "/data/" + name;
     packfile_password(getDataPassword(selector));
-    DATAFILE *d = load_datafile(path.c_str());
+    DATAFILE* d = load_datafile(path.c_str());
     packfile_password(nullptr);
     return d;
 }
@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        for (DATAFILE *d : {sprites, sprites2, textures, fonts})
+        for (DATAFILE* d : {sprites, sprites2, textures, fonts})
             if (d)
                 unload_datafile(d);
     }
@@ -52,14 +52,14 @@ TEST_F(RealMedia, EveryObjectTheScreenDrawsIsWhereItIsLookedFor)
     ASSERT_GE(datafileCount(sprites), TILE_COUNT);
     for (int i = 0; i < TILE_COUNT; ++i) {
         ASSERT_EQ(sprites[i].type, DAT_RLE_SPRITE) << "tile " << i;
-        auto *s = static_cast<RLE_SPRITE *>(sprites[i].dat);
+        auto* s = static_cast<RLE_SPRITE*>(sprites[i].dat);
         EXPECT_EQ(s->w, 16) << "tile " << i;
         EXPECT_EQ(s->h, 16) << "tile " << i;
     }
     ASSERT_GE(datafileCount(sprites2), SPRITES2_COUNT);
     for (int i = 0; i < SPRITES2_COUNT; ++i) {
         ASSERT_EQ(sprites2[i].type, DAT_RLE_SPRITE) << "object " << i;
-        auto *s = static_cast<RLE_SPRITE *>(sprites2[i].dat);
+        auto* s = static_cast<RLE_SPRITE*>(sprites2[i].dat);
         EXPECT_LE(s->w, 16) << "object " << i << " must fit its 16-pixel slot";
         EXPECT_LE(s->h, 16) << "object " << i;
     }
@@ -82,8 +82,8 @@ TEST_F(RealMedia, TheStatusStripsAreLaidOutFromTheTextFont)
     fontdat = fonts;
     screenBitmap = create_bitmap(640, 480);
     initGameGraphics();
-    const FONT *f = static_cast<const FONT *>(fonts[FONT_TEXT].dat);
-    auto w = [f](const char *s) { return text_length(f, s); };
+    const FONT* f = static_cast<const FONT*>(fonts[FONT_TEXT].dat);
+    auto w = [f](const char* s) { return text_length(f, s); };
     EXPECT_EQ(statusbar1->x_ofs, w("Score:"));
     EXPECT_EQ(statusbar1->w, w("000000"));
     // The pause message is the widest centre text in the game's font.
@@ -108,4 +108,4 @@ TEST_F(RealMedia, TheStatusStripsAreLaidOutFromTheTextFont)
     spritesdat = sprites2dat = texturesdat = fontdat = nullptr;
 }
 
-} // namespace
+}  // namespace

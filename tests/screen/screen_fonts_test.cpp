@@ -27,21 +27,21 @@ namespace {
 
 // The status line, its fixed words and the item bar of one frame, for the
 // state that `set` gives a fresh game: the picture of the back buffer.
-BITMAP *playTexts(const std::function<void()> &set)
+BITMAP* playTexts(const std::function<void()>& set)
 {
     resetDrawnState();
     set();
     clear_bitmap(screenBitmap);
-    select_palette(static_cast<const RGB *>(fontdat[FONT_PALETTE].dat));
+    select_palette(static_cast<const RGB*>(fontdat[FONT_PALETTE].dat));
     drawStatusLabels();
     drawStatusLine();
     drawItemBar();
-    BITMAP *copy = create_bitmap(640, 480);
+    BITMAP* copy = create_bitmap(640, 480);
     blit(screenBitmap, copy, 0, 0, 0, 0, 640, 480);
     return copy;
 }
 
-} // namespace
+}  // namespace
 
 // Every text of the play screen, the shop's messages among them, is in the
 // text font: giving the title fonts other glyphs changes no pixel of it.
@@ -53,13 +53,13 @@ TEST(PlayScreenFonts, EveryTextOfThePlayScreenIsInTheTextFont)
     };
     for (const Mode m : {Mode{MODE_DELUXE, 3}, Mode{MODE_DELUXE_CASH, 1}}) {
         PlayScreen play(32, 0, true, m.id, m.lives);
-        HiscoreList *list = addHiscoreList(m.id, 0, true, m.lives, 2, nullptr);
+        HiscoreList* list = addHiscoreList(m.id, 0, true, m.lives, 2, nullptr);
         for (int i = 0; i < HISCORE_ROWS; ++i)
             list->entries[i].score = 9000 - 100 * i;
         for (int id = MSG_CLOCK; id <= MSG_TRIPLER; ++id)
             for (int place : {0, 7}) {
-                SCOPED_TRACE("mode " + std::to_string(m.id) + ", message " + std::to_string(id) +
-                             ", place " + std::to_string(place));
+                SCOPED_TRACE("mode " + std::to_string(m.id) + ", message " + std::to_string(id) + ", place " +
+                             std::to_string(place));
                 const auto state = [&] {
                     currentHiscoreList = list;
                     hiscorePlace = place;
@@ -71,8 +71,8 @@ TEST(PlayScreenFonts, EveryTextOfThePlayScreenIsInTheTextFont)
                     for (int i = 1; i < 255; ++i)
                         messagePalette[i] = cyanPalette[i];
                 };
-                BITMAP *shared = playTexts(state);
-                BITMAP *distinct = nullptr;
+                BITMAP* shared = playTexts(state);
+                BITMAP* distinct = nullptr;
                 {
                     DistinctFonts fonts;
                     distinct = playTexts(state);
@@ -96,12 +96,12 @@ TEST(PlayScreenFonts, ThePauseScreenIsInTheTextFont)
         clear_bitmap(screenBitmap);
         play.fillScreenWithSentinel();
         showPauseScreen();
-        BITMAP *copy = create_bitmap(640, 480);
+        BITMAP* copy = create_bitmap(640, 480);
         blit(screen, copy, 0, 0, 0, 0, 640, 480);
         return copy;
     };
-    BITMAP *shared = pausedScreen();
-    BITMAP *distinct = nullptr;
+    BITMAP* shared = pausedScreen();
+    BITMAP* distinct = nullptr;
     {
         DistinctFonts fonts;
         distinct = pausedScreen();
@@ -114,9 +114,9 @@ TEST(PlayScreenFonts, ThePauseScreenIsInTheTextFont)
 
 namespace {
 
-BITMAP *curtainFirstCopy = nullptr;
+BITMAP* curtainFirstCopy = nullptr;
 
-void keepCurtainFirstCopy(const TimerCall &call)
+void keepCurtainFirstCopy(const TimerCall& call)
 {
     if (call.install && !curtainFirstCopy) {
         curtainFirstCopy = create_bitmap(640, 480);
@@ -124,7 +124,7 @@ void keepCurtainFirstCopy(const TimerCall &call)
     }
 }
 
-} // namespace
+}  // namespace
 
 // "GAME OVER!" is written in the first title font, with its shadow over the
 // arena and again, without one, on the closed curtain.
@@ -132,8 +132,8 @@ TEST(PlayScreenFonts, GameOverIsInTheFirstTitleFont)
 {
     PlayScreen play(32, 0, true, MODE_DELUXE, 1);
     DistinctFonts fonts;
-    const FONT *large = fonts.font(FONT_LARGE);
-    _textmode = -1; // as the end of the game leaves it
+    const FONT* large = fonts.font(FONT_LARGE);
+    _textmode = -1;  // as the end of the game leaves it
     const int marker = makecol(10, 200, 30);
     clear_to_color(screenBitmap, marker);
     gameTimersInstalled = false;
@@ -147,7 +147,7 @@ TEST(PlayScreenFonts, GameOverIsInTheFirstTitleFont)
     const int y = 230;
     const int right = x + text_length(large, "GAME OVER!") + 2;
     const int bottom = y + text_height(large) + 2;
-    BITMAP *expected = create_bitmap(640, 480);
+    BITMAP* expected = create_bitmap(640, 480);
     clear_to_color(expected, marker);
     drawShadowedText(expected, large, "GAME OVER!", x, y, 2, redPalette);
     EXPECT_EQ(pixelsDiffering(curtainFirstCopy, expected, 16, 16, 623, 463), 0);

@@ -38,8 +38,8 @@ protected:
         return true;
     }
 
-    BITMAP *bmp = nullptr;
-    BITMAP *want = nullptr;
+    BITMAP* bmp = nullptr;
+    BITMAP* want = nullptr;
     int oldMode = -1;
 };
 
@@ -85,4 +85,4 @@ TEST_F(ShadowText, FormattedTextsAreFormattedAndCutAt511Characters)
     EXPECT_TRUE(same());
 }
 
-} // namespace
+}  // namespace

@@ -20,7 +20,7 @@ namespace {
 // one goes back comes round sixty times.
 bool minutePassed = false;
 
-void letAMinutePassAtTheFirstReturn(const TimerCall &call)
+void letAMinutePassAtTheFirstReturn(const TimerCall& call)
 {
     if (call.install && !minutePassed) {
         minutePassed = true;
@@ -31,22 +31,19 @@ void letAMinutePassAtTheFirstReturn(const TimerCall &call)
 struct Counters {
     int seconds, backlog, frames;
     unsigned int points;
-    bool operator==(const Counters &o) const
+    bool operator==(const Counters& o) const
     {
         return seconds == o.seconds && backlog == o.backlog && frames == o.frames && points == o.points;
     }
 };
 
-std::ostream &operator<<(std::ostream &os, const Counters &c)
+std::ostream& operator<<(std::ostream& os, const Counters& c)
 {
-    return os << "clock " << c.seconds << " s, backlog " << c.backlog << ", frame ticks " << c.frames
-              << ", score " << c.points;
+    return os << "clock " << c.seconds << " s, backlog " << c.backlog << ", frame ticks " << c.frames << ", score "
+              << c.points;
 }
 
-Counters counters()
-{
-    return {playSeconds.load(), tickCounter.load(), frameTicks.load(), score.load()};
-}
+Counters counters() { return {playSeconds.load(), tickCounter.load(), frameTicks.load(), score.load()}; }
 
 // The pause (P) and the screenshot (F11 held) run inside a tick: however long
 // the player leaves the pause open or the disk takes, the clock, the survival
@@ -55,14 +52,14 @@ Counters counters()
 TEST(GameWaits, TheClockTheScoreAndTheBacklogStandStill)
 {
     const struct {
-        const char *name;
+        const char* name;
         std::vector<KeyStep> steps;
-        const char *screenshot;  // the file the wait wrote, or null
+        const char* screenshot;  // the file the wait wrote, or null
     } cases[] = {
         {"pause opened with P, closed with Esc", {{{KEY_P}}, {{KEY_P}}, {}, {{KEY_ESC}}, {}}, nullptr},
         {"F11 held", {{{KEY_F11}}}, "Tarnix001.tga"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         entrytest::GameFolder folder;
         PlayScreen play(32, 0, true, MODE_DELUXE, 1);
@@ -95,4 +92,4 @@ TEST(GameWaits, TheClockTheScoreAndTheBacklogStandStill)
     }
 }
 
-} // namespace
+}  // namespace

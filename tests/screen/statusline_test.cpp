@@ -35,7 +35,7 @@ struct MessageCase {
     int modeId;
     int place;
     int bombParts, points, extraLives, seconds;
-    const char *text;
+    const char* text;
 };
 
 TEST(StatusMessages, EveryIdGivesItsText)
@@ -80,7 +80,7 @@ TEST(StatusMessages, EveryIdGivesItsText)
     };
     GameMode mode{};
     gameMode = &mode;
-    for (const MessageCase &c : cases) {
+    for (const MessageCase& c : cases) {
         mode.id = c.modeId;
         hiscorePlace = c.place;
         bombParts = c.bombParts;
@@ -102,11 +102,11 @@ TEST(StatusMessages, ASmallBufferIsNeverOverrun)
 }
 
 // Compares a strip with the text drawn as the status line must draw it.
-bool stripShows(BITMAP *strip, const char *text, bool rightAligned, int x = -1)
+bool stripShows(BITMAP* strip, const char* text, bool rightAligned, int x = -1)
 {
-    BITMAP *want = create_bitmap(strip->w, strip->h);
+    BITMAP* want = create_bitmap(strip->w, strip->h);
     clear_bitmap(want);
-    const FONT *f = static_cast<const FONT *>(fontdat[FONT_TEXT].dat);
+    const FONT* f = static_cast<const FONT*>(fontdat[FONT_TEXT].dat);
     if (rightAligned)
         textout_right_ex(want, f, text, strip->w - 1, 0, -1, 0);
     else
@@ -137,10 +137,10 @@ protected:
         freeHiscoreLists(list);
         play.reset();
     }
-    static const RGB *fontPalette() { return static_cast<const RGB *>(fontdat[FONT_PALETTE].dat); }
+    static const RGB* fontPalette() { return static_cast<const RGB*>(fontdat[FONT_PALETTE].dat); }
 
     std::unique_ptr<PlayScreen> play;
-    HiscoreList *list = nullptr;
+    HiscoreList* list = nullptr;
 };
 
 TEST_F(StatusLine, FirstGameOnAnEmptyListShowsPlaceOneAndYou)
@@ -190,15 +190,15 @@ TEST_F(StatusLine, OutsideAFullListTheLabelShowsTheTwentiethEntry)
 
 TEST_F(StatusLine, ALongScoreIsPrintedInFullAndItsLeadingDigitsCutOff)
 {
-    score = 4000000000u; // beyond a signed int: printed as the unsigned number it is
+    score = 4000000000u;  // beyond a signed int: printed as the unsigned number it is
     drawStatusLine();
     EXPECT_TRUE(stripShows(statusbar1, "4000000000", true));
 }
 
 TEST_F(StatusLine, TheLongPauseMessageShowsWholeAndLeavesNothingWhenItEnds)
 {
-    const FONT *f = play->media().textFont();
-    const char *pause = "Game paused (press a key...)";
+    const FONT* f = play->media().textFont();
+    const char* pause = "Game paused (press a key...)";
     const int grey = makecol(9, 9, 9);
     rectfill(screenBitmap, 0, 0, 639, 15, grey);
     for (int i = 1; i < 255; ++i)
@@ -207,7 +207,7 @@ TEST_F(StatusLine, TheLongPauseMessageShowsWholeAndLeavesNothingWhenItEnds)
     drawStatusLine();
 
     // The whole text, as it looks drawn on its own centred on 312.
-    BITMAP *alone = create_bitmap(640, 16);
+    BITMAP* alone = create_bitmap(640, 16);
     clear_to_color(alone, grey);
     select_palette(messagePalette);
     textout_centre_ex(alone, f, pause, 312, 0, -1, _textmode);
@@ -238,7 +238,7 @@ TEST_F(StatusLine, TheLongPauseMessageShowsWholeAndLeavesNothingWhenItEnds)
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 640; ++x) {
             bool inOtherStrip = false;
-            for (BITMAP *s : {statusbar1, statusbar3, statusbar4})
+            for (BITMAP* s : {statusbar1, statusbar3, statusbar4})
                 inOtherStrip |= x >= s->x_ofs && x < s->x_ofs + s->w;
             const bool inClock = x >= 312 - clockW / 2 && x < 312 - clockW / 2 + clockW;
             if (inOtherStrip || inClock)
@@ -260,7 +260,7 @@ TEST_F(StatusLine, ACentreMessageIsCentredInTheFadingPaletteAndThePaletteRestore
     drawStatusLine();
     // Drawn in the message palette: every ink pixel is (0, 20, 40) widened.
     const int ink = makecol(0, _rgb_scale_6[20], _rgb_scale_6[40]);
-    const FONT *f = play->media().textFont();
+    const FONT* f = play->media().textFont();
     const int left = 320 - 8 - text_length(f, "Doubler!") / 2;
     int inkPixels = 0, stray = 0;
     for (int y = 0; y < 16; ++y)
@@ -290,8 +290,8 @@ TEST_F(StatusLine, WithoutAMessageTheCentreShowsTheClockInCyan)
     playSeconds = 3725;
     drawStatusLine();
 
-    const FONT *f = play->media().textFont();
-    BITMAP *want = create_bitmap(640, 16);
+    const FONT* f = play->media().textFont();
+    BITMAP* want = create_bitmap(640, 16);
     clear_bitmap(want);
     select_palette(cyanPalette);
     textout_centre_ex(want, f, "01:02:05", 312, 0, -1, 0);
@@ -312,7 +312,7 @@ class ItemBar : public ::testing::Test {
 protected:
     void start(int modeId, int livesSetting)
     {
-        play.reset(); // one play screen at a time: they share the globals
+        play.reset();  // one play screen at a time: they share the globals
         play = std::make_unique<PlayScreen>(32, 0, true, modeId, livesSetting);
         rectfill(screenBitmap, 0, 464, 639, 479, sentinel());
     }
@@ -387,7 +387,7 @@ TEST_F(ItemBar, BasicModesShowOnlyTheSnakeLength)
     multiplierTimer = 100;
     antidoteTimer = 100;
     drawItemBar();
-    const FONT *f = play->media().textFont();
+    const FONT* f = play->media().textFont();
     const int digitsW = text_length(f, "042");
     int touched = 0;
     for (int y = 464; y < 480; ++y)
@@ -395,7 +395,7 @@ TEST_F(ItemBar, BasicModesShowOnlyTheSnakeLength)
             if (x < LENGTH_DIGITS_X || x >= LENGTH_DIGITS_X + digitsW)
                 touched += getpixel(screenBitmap, x, y) != sentinel();
     EXPECT_EQ(touched, 0);
-    BITMAP *want = create_bitmap(digitsW, 16);
+    BITMAP* want = create_bitmap(digitsW, 16);
     clear_bitmap(want);
     textout_ex(want, f, "042", 0, 0, -1, 0);
     int wrong = 0;
@@ -408,7 +408,7 @@ TEST_F(ItemBar, BasicModesShowOnlyTheSnakeLength)
 
 struct BarCase {
     int timer;
-    int columns; // lit columns from x 452
+    int columns;  // lit columns from x 452
 };
 
 TEST_F(ItemBar, TimerBarLengthsFollowTheTicksLeft)
@@ -416,7 +416,7 @@ TEST_F(ItemBar, TimerBarLengthsFollowTheTicksLeft)
     const std::vector<BarCase> cases = {
         {1, 0}, {9, 0}, {10, 1}, {15, 1}, {525, 52}, {1049, 104}, {1050, 105}, {5000, 105},
     };
-    for (const BarCase &c : cases) {
+    for (const BarCase& c : cases) {
         SCOPED_TRACE("timer " + std::to_string(c.timer));
         start(MODE_DELUXE, 1);
         antidoteTimer = c.timer;
@@ -455,8 +455,8 @@ TEST_F(ItemBar, PoisonBarIsGreenAndAnEndedBarIsErased)
 TEST_F(ItemBar, EachTimerShowsItsIconAndColourAndIsErasedWhenItEnds)
 {
     const struct {
-        const char *what;
-        int *timer;
+        const char* what;
+        int* timer;
         int icon;
         bool blue;
     } cases[] = {
@@ -465,10 +465,10 @@ TEST_F(ItemBar, EachTimerShowsItsIconAndColourAndIsErasedWhenItEnds)
         {"poison", &poisonTimer, ICON_POISON, false},
     };
     for (int modeId : {MODE_DELUXE, MODE_DELUXE_CASH}) {
-        for (const auto &c : cases) {
+        for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.what) + " in mode " + std::to_string(modeId));
             start(modeId, 1);
-            drawItemBar();   // every timer off
+            drawItemBar();  // every timer off
             for (int y = 464; y < 480; ++y)
                 for (int x = TIMER_ICON_X; x <= TIMER_BAR_LAST_X + 1; ++x)
                     ASSERT_EQ(getpixel(screenBitmap, x, y), sentinel()) << x << "," << y;
@@ -511,7 +511,7 @@ TEST_F(ItemBar, TheMultiplierIconBlinksInPhasesOf32FrameTicks)
 {
     start(MODE_DELUXE, 1);
     multiplierTimer = -1;
-    drawItemBar(); // off: the phase is reset
+    drawItemBar();  // off: the phase is reset
     multiplier = 3;
     multiplierTimer = 1000;
     frameDelta = 8;
@@ -521,8 +521,8 @@ TEST_F(ItemBar, TheMultiplierIconBlinksInPhasesOf32FrameTicks)
         seen.push_back(slot(MULTIPLIER_ICON_X, ICON_MULTIPLIER_3));
     }
     // Hidden for 4 frames of 8 ticks, then shown for 4, and so on.
-    const std::vector<Look> want = {BLACK, BLACK, BLACK, BLACK, OPAQUE, OPAQUE,
-                                    OPAQUE, OPAQUE, BLACK, BLACK, BLACK, BLACK};
+    const std::vector<Look> want = {BLACK,  BLACK,  BLACK, BLACK, OPAQUE, OPAQUE,
+                                    OPAQUE, OPAQUE, BLACK, BLACK, BLACK,  BLACK};
     EXPECT_EQ(seen, want);
     multiplierTimer = 0;
     drawItemBar();
@@ -552,4 +552,4 @@ TEST_F(ItemBar, TheAssembledBombsOutlinePulses)
     EXPECT_TRUE(bombPulseRising);
 }
 
-} // namespace
+}  // namespace

@@ -25,15 +25,19 @@ using Bytes = std::vector<unsigned char>;
 
 namespace {
 
-void put(Bytes& b, const char* date) {
-    for (int i = 0; i < 11; ++i) b.push_back(i < int(std::strlen(date)) ? date[i] : 0);
+void put(Bytes& b, const char* date)
+{
+    for (int i = 0; i < 11; ++i)
+        b.push_back(i < int(std::strlen(date)) ? date[i] : 0);
 }
-void putWord(Bytes& b, int v) {
+void putWord(Bytes& b, int v)
+{
     b.push_back(v & 0xff);
     b.push_back((v >> 8) & 0xff);
 }
 
-Bytes version3(const char* date, int games, int hours, int minutes, int seconds, int longest) {
+Bytes version3(const char* date, int games, int hours, int minutes, int seconds, int longest)
+{
     Bytes b{3};
     put(b, date);
     putWord(b, games);
@@ -44,7 +48,8 @@ Bytes version3(const char* date, int games, int hours, int minutes, int seconds,
     return b;
 }
 
-Bytes version2(const char* date, int games, int hours, int minutes, int seconds, int longest) {
+Bytes version2(const char* date, int games, int hours, int minutes, int seconds, int longest)
+{
     Bytes b{2};
     put(b, date);
     putWord(b, games);
@@ -57,14 +62,15 @@ Bytes version2(const char* date, int games, int hours, int minutes, int seconds,
 
 class StatisticsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         startAllegroHeadless();
         openTestLog(folder.path());
         std::memset(&statistics, 0xee, sizeof statistics);
     }
     std::string statsFile() const { return GameFolder::path("stats.dat"); }
-    void expectStatistics(const char* date, unsigned games, unsigned hours, int minutes, int seconds,
-                          unsigned longest) {
+    void expectStatistics(const char* date, unsigned games, unsigned hours, int minutes, int seconds, unsigned longest)
+    {
         EXPECT_STREQ(statistics.sinceDate, date);
         EXPECT_EQ(statistics.gamesPlayed, games);
         EXPECT_EQ(statistics.hours, hours);
@@ -72,7 +78,8 @@ protected:
         EXPECT_EQ(statistics.seconds, seconds);
         EXPECT_EQ(statistics.longestGame, longest);
     }
-    void expectFresh() {
+    void expectFresh()
+    {
         EXPECT_TRUE(logHas("stats.dat not found."));
         expectStatistics(vemo::getDateTime("%d.%m.%Y").c_str(), 0, 0, 0, 0, 0);
     }
@@ -83,7 +90,8 @@ protected:
 
 }  // namespace
 
-TEST_F(StatisticsTest, WithoutAFileStatisticsStartTodayAndAre22BytesWhenSaved) {
+TEST_F(StatisticsTest, WithoutAFileStatisticsStartTodayAndAre22BytesWhenSaved)
+{
     loadStatistics();
     EXPECT_TRUE(logHas("Loading statistics."));
     expectFresh();
@@ -94,7 +102,8 @@ TEST_F(StatisticsTest, WithoutAFileStatisticsStartTodayAndAre22BytesWhenSaved) {
     EXPECT_EQ(saved, version3(statistics.sinceDate, 0, 0, 0, 0, 0));
 }
 
-TEST_F(StatisticsTest, Version3RoundTrip) {
+TEST_F(StatisticsTest, Version3RoundTrip)
+{
     writePacked(statsFile(), version3("03.02.2003", 12, 1, 2, 3, 760));
     loadStatistics();
     EXPECT_FALSE(logHas("stats.dat not found."));
@@ -103,7 +112,8 @@ TEST_F(StatisticsTest, Version3RoundTrip) {
     EXPECT_EQ(readPacked(statsFile()), version3("03.02.2003", 12, 1, 2, 3, 760));
 }
 
-TEST_F(StatisticsTest, Version2IsReadAndSavedBackAsVersion3) {
+TEST_F(StatisticsTest, Version2IsReadAndSavedBackAsVersion3)
+{
     writePacked(statsFile(), version2("17.11.2002", 300, 40, 59, 58, 65535));
     loadStatistics();
     expectStatistics("17.11.2002", 300, 40, 59, 58, 65535);
@@ -111,13 +121,24 @@ TEST_F(StatisticsTest, Version2IsReadAndSavedBackAsVersion3) {
     EXPECT_EQ(readPacked(statsFile()), version3("17.11.2002", 300, 40, 59, 58, 65535));
 }
 
-TEST_F(StatisticsTest, OtherVersionsAndCutShortFilesCountAsMissing) {
+TEST_F(StatisticsTest, OtherVersionsAndCutShortFilesCountAsMissing)
+{
     const Bytes v3 = version3("03.02.2003", 12, 1, 2, 3, 760);
     const Bytes v2 = version2("03.02.2003", 12, 1, 2, 3, 760);
     const std::vector<std::pair<const char*, Bytes>> cases = {
         {"empty", {}},
-        {"version 4", [&] { Bytes b = v3; b[0] = 4; return b; }()},
-        {"version 1", [&] { Bytes b = v2; b[0] = 1; return b; }()},
+        {"version 4",
+         [&] {
+             Bytes b = v3;
+             b[0] = 4;
+             return b;
+         }()},
+        {"version 1",
+         [&] {
+             Bytes b = v2;
+             b[0] = 1;
+             return b;
+         }()},
         {"version 3 without its last byte", Bytes(v3.begin(), v3.end() - 1)},
         {"version 3 with the date only", Bytes(v3.begin(), v3.begin() + 12)},
         {"version 2 without its last byte", Bytes(v2.begin(), v2.end() - 1)},
@@ -136,7 +157,8 @@ TEST_F(StatisticsTest, OtherVersionsAndCutShortFilesCountAsMissing) {
     }
 }
 
-TEST_F(StatisticsTest, DamagedFileGivesAWellFormedDateAndClock) {
+TEST_F(StatisticsTest, DamagedFileGivesAWellFormedDateAndClock)
+{
     struct Case {
         int hours, minutes, seconds;
         unsigned wantHours;
@@ -155,7 +177,8 @@ TEST_F(StatisticsTest, DamagedFileGivesAWellFormedDateAndClock) {
     }
 }
 
-TEST_F(StatisticsTest, CountersAbove16BitsAreSavedAsTheLargestValueNotWrapped) {
+TEST_F(StatisticsTest, CountersAbove16BitsAreSavedAsTheLargestValueNotWrapped)
+{
     writePacked(statsFile(), version3("01.01.2020", 0, 0, 0, 0, 0));
     loadStatistics();
     statistics.gamesPlayed = 65536;
@@ -165,7 +188,8 @@ TEST_F(StatisticsTest, CountersAbove16BitsAreSavedAsTheLargestValueNotWrapped) {
     EXPECT_EQ(readPacked(statsFile()), version3("01.01.2020", 65535, 65535, 0, 0, 65535));
 }
 
-TEST_F(StatisticsTest, FailedSaveKeepsTheFileOnDiskAndSaysSo) {
+TEST_F(StatisticsTest, FailedSaveKeepsTheFileOnDiskAndSaysSo)
+{
     writePacked(statsFile(), version3("01.01.2020", 8, 0, 0, 0, 0));
     loadStatistics();
     statistics.gamesPlayed = 9;
@@ -179,7 +203,8 @@ TEST_F(StatisticsTest, FailedSaveKeepsTheFileOnDiskAndSaysSo) {
     EXPECT_EQ(readPacked(statsFile()), version3("01.01.2020", 8, 0, 0, 0, 0));
 }
 
-TEST_F(StatisticsTest, AddingAGameCarriesSecondsAndMinutes) {
+TEST_F(StatisticsTest, AddingAGameCarriesSecondsAndMinutes)
+{
     std::strcpy(statistics.sinceDate, "01.01.2020");
     statistics.gamesPlayed = 4;
     statistics.hours = 0;
@@ -188,7 +213,7 @@ TEST_F(StatisticsTest, AddingAGameCarriesSecondsAndMinutes) {
     statistics.longestGame = 100;
     addGameToStatistics(3725);  // 1:02:05
     expectStatistics("01.01.2020", 5, 2, 1, 2, 3725);
-    addGameToStatistics(0);     // left with Esc at once: still a game
+    addGameToStatistics(0);  // left with Esc at once: still a game
     expectStatistics("01.01.2020", 6, 2, 1, 2, 3725);
     addGameToStatistics(3);
     expectStatistics("01.01.2020", 7, 2, 1, 5, 3725);
@@ -198,13 +223,14 @@ TEST_F(StatisticsTest, AddingAGameCarriesSecondsAndMinutes) {
     statistics.seconds = 55;
     addGameToStatistics(5);
     expectStatistics("01.01.2020", 8, 1, 0, 0, 3725);
-    addGameToStatistics(3726);   // one second longer than the longest
+    addGameToStatistics(3726);  // one second longer than the longest
     expectStatistics("01.01.2020", 9, 2, 2, 6, 3726);
 }
 
 // 59 is the last minute and the last second before a carry: a total that
 // lands on it stays there.
-TEST_F(StatisticsTest, AddingAGameThatEndsOn59CarriesNothing) {
+TEST_F(StatisticsTest, AddingAGameThatEndsOn59CarriesNothing)
+{
     struct Case {
         unsigned hours;
         int minutes, seconds;
@@ -213,15 +239,14 @@ TEST_F(StatisticsTest, AddingAGameThatEndsOn59CarriesNothing) {
         int wantMinutes, wantSeconds;
     };
     const Case cases[] = {
-        {0, 58, 0, 60, 0, 59, 0},       // a whole minute onto 58
-        {0, 58, 59, 1, 0, 59, 0},       // a second that carries into minute 59
-        {0, 0, 58, 1, 0, 0, 59},
-        {0, 30, 30, 1769, 0, 59, 59},   // 29:29 onto 30:30
+        {0, 58, 0, 60, 0, 59, 0},                                  // a whole minute onto 58
+        {0, 58, 59, 1, 0, 59, 0},                                  // a second that carries into minute 59
+        {0, 0, 58, 1, 0, 0, 59},    {0, 30, 30, 1769, 0, 59, 59},  // 29:29 onto 30:30
         {2, 0, 0, 3599, 2, 59, 59},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.hours) + ":" + std::to_string(c.minutes) + ":" +
-                     std::to_string(c.seconds) + " + " + std::to_string(c.game) + " s");
+        SCOPED_TRACE(std::to_string(c.hours) + ":" + std::to_string(c.minutes) + ":" + std::to_string(c.seconds) +
+                     " + " + std::to_string(c.game) + " s");
         std::strcpy(statistics.sinceDate, "01.01.2020");
         statistics.gamesPlayed = 1;
         statistics.hours = c.hours;
@@ -233,16 +258,16 @@ TEST_F(StatisticsTest, AddingAGameThatEndsOn59CarriesNothing) {
     }
 }
 
-TEST_F(StatisticsTest, DatesShowInTheOrderOfTheSetting) {
+TEST_F(StatisticsTest, DatesShowInTheOrderOfTheSetting)
+{
     // In the second date day and month share no digit, so that each digit
     // must come from its own place.
     const struct {
         int format;
         const char* stored;
         const char* shown;
-    } cases[] = {{0, "03.02.2003", "03.02.2003"}, {1, "03.02.2003", "02.03.2003"},
-                 {2, "03.02.2003", "2003.02.03"}, {7, "03.02.2003", "03.02.2003"},
-                 {0, "25.10.1987", "25.10.1987"}, {1, "25.10.1987", "10.25.1987"},
+    } cases[] = {{0, "03.02.2003", "03.02.2003"}, {1, "03.02.2003", "02.03.2003"}, {2, "03.02.2003", "2003.02.03"},
+                 {7, "03.02.2003", "03.02.2003"}, {0, "25.10.1987", "25.10.1987"}, {1, "25.10.1987", "10.25.1987"},
                  {2, "25.10.1987", "1987.10.25"}};
     for (const auto& c : cases) {
         settings.dateFormat = c.format;
@@ -256,7 +281,8 @@ TEST_F(StatisticsTest, DatesShowInTheOrderOfTheSetting) {
 
 // A stored date shorter than dd.mm.yyyy (a damaged or hand-made file) has no
 // fields to reorder: it shows as it is, in every order.
-TEST_F(StatisticsTest, AShortDateShowsAsStored) {
+TEST_F(StatisticsTest, AShortDateShowsAsStored)
+{
     for (const char* date : {"", "3.2.2003", "03.02.03", "03.02", "123456789"}) {
         for (int format : {0, 1, 2}) {
             settings.dateFormat = format;
@@ -268,7 +294,8 @@ TEST_F(StatisticsTest, AShortDateShowsAsStored) {
 namespace {
 
 // Rows of `b` from `top` to `bottom` (exclusive) that hold a pixel other than `background`.
-int rowsDrawn(BITMAP* b, int top, int bottom, int background) {
+int rowsDrawn(BITMAP* b, int top, int bottom, int background)
+{
     int rows = 0;
     for (int y = top; y < bottom; ++y) {
         for (int x = 0; x < b->w; ++x) {
@@ -284,10 +311,12 @@ int rowsDrawn(BITMAP* b, int top, int bottom, int background) {
 // The statistics drawn with the game's fonts into a screen of 640 x 480.
 class StatisticsOnScreen : public StatisticsTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         StatisticsTest::SetUp();
         const std::string fonts = std::string(TARNIX_RUNTIME_DIR) + "/data/fonts.dat";
-        if (!fileExists(fonts)) GTEST_SKIP() << "the media are not built";
+        if (!fileExists(fonts))
+            GTEST_SKIP() << "the media are not built";
         set_color_depth(32);
         packfile_password(getDataPassword('f'));
         fontdat = load_datafile(fonts.c_str());
@@ -302,23 +331,29 @@ protected:
         text_mode(-1);
 #pragma GCC diagnostic pop
     }
-    void TearDown() override {
-        if (screenBitmap) destroy_bitmap(screenBitmap);
+    void TearDown() override
+    {
+        if (screenBitmap)
+            destroy_bitmap(screenBitmap);
         screenBitmap = nullptr;
-        if (fontdat) unload_datafile(fontdat);
+        if (fontdat)
+            unload_datafile(fontdat);
         fontdat = nullptr;
     }
     // The pixels of the field that starts `x` pixels into the bottom line,
     // wide enough for "00:00:00" and its shadow.
-    std::vector<int> field(int x) const {
+    std::vector<int> field(int x) const
+    {
         const FONT* f = static_cast<const FONT*>(fontdat[FONT_TEXT].dat);
         std::vector<int> pixels;
         for (int y = screenBitmap->h - 16; y <= screenBitmap->h - 16 + text_height(f); ++y)
-            for (int dx = 0; dx <= text_length(f, "00:00:00"); ++dx) pixels.push_back(getpixel(screenBitmap, x + dx, y));
+            for (int dx = 0; dx <= text_length(f, "00:00:00"); ++dx)
+                pixels.push_back(getpixel(screenBitmap, x + dx, y));
         return pixels;
     }
     // The statistics of a player who began on 03.02.2003.
-    static void setStatistics(unsigned games, unsigned hours, int minutes, int seconds, unsigned longest) {
+    static void setStatistics(unsigned games, unsigned hours, int minutes, int seconds, unsigned longest)
+    {
         std::strcpy(statistics.sinceDate, "03.02.2003");
         statistics.gamesPlayed = games;
         statistics.hours = hours;
@@ -331,7 +366,8 @@ protected:
 
 }  // namespace
 
-TEST_F(StatisticsOnScreen, TwoLinesAtTheBottomOfTheMenuScreen) {
+TEST_F(StatisticsOnScreen, TwoLinesAtTheBottomOfTheMenuScreen)
+{
     std::strcpy(statistics.sinceDate, "03.02.2003");
     statistics.gamesPlayed = 0;
     statistics.hours = 0;
@@ -348,7 +384,8 @@ TEST_F(StatisticsOnScreen, TwoLinesAtTheBottomOfTheMenuScreen) {
     auto rightmost = [&] {
         for (int x = 639; x >= 0; --x)
             for (int y = 464; y < 480; ++y)
-                if (getpixel(screenBitmap, x, y) != background) return x;
+                if (getpixel(screenBitmap, x, y) != background)
+                    return x;
         return -1;
     };
     statistics.gamesPlayed = 3;
@@ -360,24 +397,23 @@ TEST_F(StatisticsOnScreen, TwoLinesAtTheBottomOfTheMenuScreen) {
     statistics.hours = 100;
     clear_to_color(screenBitmap, background);
     drawStatistics();
-    EXPECT_EQ(rightmost() - before,
-              text_length(static_cast<FONT*>(fontdat[FONT_TEXT].dat), "0"));
+    EXPECT_EQ(rightmost() - before, text_length(static_cast<FONT*>(fontdat[FONT_TEXT].dat), "0"));
 }
 
 // Where the average game is as long as the longest, the two fields show the
 // same: the same time in hours, minutes and seconds, or "N/A" in both.
-TEST_F(StatisticsOnScreen, AnAverageAsLongAsTheLongestGameShowsTheSameTime) {
+TEST_F(StatisticsOnScreen, AnAverageAsLongAsTheLongestGameShowsTheSameTime)
+{
     struct Case {
         unsigned games, hours;
         int minutes, seconds;
         unsigned longest;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0},           // N/A
-        {1, 1, 6, 40, 4000},       // 01:06:40
-        {2, 2, 13, 20, 4000},
-        {1, 0, 59, 59, 3599},      // 00:59:59
-        {25, 100, 0, 0, 14400},    // 04:00:00, the fields a digit further right
+        {0, 0, 0, 0, 0},                               // N/A
+        {1, 1, 6, 40, 4000},                           // 01:06:40
+        {2, 2, 13, 20, 4000},   {1, 0, 59, 59, 3599},  // 00:59:59
+        {25, 100, 0, 0, 14400},                        // 04:00:00, the fields a digit further right
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.games) + " games, longest " + std::to_string(c.longest) + " s");
@@ -405,8 +441,10 @@ struct PlacedText {
 // The statistics as a player reads them, each text with its shadow one pixel
 // right and one down in black, drawn straight with the library's own text
 // routine: what the menu screen must show, pixel for pixel.
-void drawAsExpected(BITMAP* b, const FONT* f, const std::vector<PlacedText>& texts) {
-    for (const PlacedText& t : texts) drawShadowedText(b, f, t.text.c_str(), t.x, t.y, 1, t.palette);
+void drawAsExpected(BITMAP* b, const FONT* f, const std::vector<PlacedText>& texts)
+{
+    for (const PlacedText& t : texts)
+        drawShadowedText(b, f, t.text.c_str(), t.x, t.y, 1, t.palette);
 }
 
 }  // namespace
@@ -415,7 +453,8 @@ void drawAsExpected(BITMAP* b, const FONT* f, const std::vector<PlacedText>& tex
 // colours of its kind (values in the fonts' own palette, labels in dark
 // yellow) and with its black shadow one pixel right and one down; nothing
 // else is drawn.
-TEST_F(StatisticsOnScreen, EachTextStandsInItsPlaceWithItsColoursAndShadow) {
+TEST_F(StatisticsOnScreen, EachTextStandsInItsPlaceWithItsColoursAndShadow)
+{
     struct Case {
         unsigned games, hours;
         int minutes, seconds;
@@ -439,8 +478,8 @@ TEST_F(StatisticsOnScreen, EachTextStandsInItsPlaceWithItsColoursAndShadow) {
     BITMAP* expected = create_bitmap_ex(32, screenBitmap->w, screenBitmap->h);
     ASSERT_NE(expected, nullptr);
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.gamesText) + " games played since " + c.dateText + ", time: " +
-                     c.totalText + " average: " + c.averageText + " max: " + c.maxText);
+        SCOPED_TRACE(std::string(c.gamesText) + " games played since " + c.dateText + ", time: " + c.totalText +
+                     " average: " + c.averageText + " max: " + c.maxText);
         setStatistics(c.games, c.hours, c.minutes, c.seconds, c.longest);
         settings.dateFormat = c.dateFormat;
 
@@ -468,8 +507,7 @@ TEST_F(StatisticsOnScreen, EachTextStandsInItsPlaceWithItsColoursAndShadow) {
 
         for (const PlacedText& t : texts) {
             SCOPED_TRACE("\"" + t.text + "\"");
-            EXPECT_EQ(pixelsDiffering(screenBitmap, expected, t.x, t.y,
-                                      t.x + text_length(f, t.text.c_str()) + 1,
+            EXPECT_EQ(pixelsDiffering(screenBitmap, expected, t.x, t.y, t.x + text_length(f, t.text.c_str()) + 1,
                                       t.y + text_height(f) + 1),
                       0);
         }

@@ -24,8 +24,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const char* const GAME_HEADER =
-    "Morvane's Tarnix Configuration File.\nDon't edit unless you know what you're doing!";
+const char* const GAME_HEADER = "Morvane's Tarnix Configuration File.\nDon't edit unless you know what you're doing!";
 
 // The game's own shape: a header, two sections.
 void registerGameLike(vemo::ConfigFile& config)
@@ -43,16 +42,15 @@ TEST(ConfigSave, WritesTheExampleFileByteForByte)
     vemo::ConfigFile config(dir.file("tarnix.cfg"), GAME_HEADER);
     registerGameLike(config);
     ASSERT_TRUE(config.save(""));
-    EXPECT_EQ(readFile(dir.file("tarnix.cfg")),
-              "// Morvane's Tarnix Configuration File.\n"
-              "// Don't edit unless you know what you're doing!\n"
-              "\n"
-              "[Graphics]\n"
-              "BPP = 16\n"
-              "Name = player\n"
-              "\n"
-              "[Sound]\n"
-              "Volume = 200 // 0-255\n");
+    EXPECT_EQ(readFile(dir.file("tarnix.cfg")), "// Morvane's Tarnix Configuration File.\n"
+                                                "// Don't edit unless you know what you're doing!\n"
+                                                "\n"
+                                                "[Graphics]\n"
+                                                "BPP = 16\n"
+                                                "Name = player\n"
+                                                "\n"
+                                                "[Sound]\n"
+                                                "Volume = 200 // 0-255\n");
     EXPECT_EQ(config.getFileName(), dir.file("tarnix.cfg"));
 }
 
@@ -86,7 +84,9 @@ TEST(ConfigSave, DestructorSavesOnlyWhenSomethingWasRegistered)
     TempDir dir;
     const std::string name = dir.file("tarnix.cfg");
     writeFile(name, "[Graphics]\nBPP = 32\n");
-    { vemo::ConfigFile untouched(name, GAME_HEADER); }
+    {
+        vemo::ConfigFile untouched(name, GAME_HEADER);
+    }
     // A run that stopped before its settings were known keeps the user's file.
     EXPECT_EQ(readFile(name), "[Graphics]\nBPP = 32\n");
     {
@@ -179,9 +179,16 @@ TEST(ConfigLoad, EachLineAndItsEffect)
         {"[Graphics]\n// BPP = 8\n\n   \n", "32", "player", "200", {}},
         {"[Video]\nBPP = 8\n", "32", "player", "200", {"Error---> Section Video not found. (src/ConfigFile:169)"}},
         {"[Graphics]\nDepth = 8\n", "32", "player", "200", {"Error---> Entry Depth not found. (src/ConfigFile:393)"}},
-        {"[ Graphics ]\nBPP = 8\n", "32", "player", "200",
+        {"[ Graphics ]\nBPP = 8\n",
+         "32",
+         "player",
+         "200",
          {"Error---> Section  Graphics  not found. (src/ConfigFile:169)"}},
-        {"[graphics]\nBPP = 8\n", "32", "player", "200", {"Error---> Section graphics not found. (src/ConfigFile:169)"}},
+        {"[graphics]\nBPP = 8\n",
+         "32",
+         "player",
+         "200",
+         {"Error---> Section graphics not found. (src/ConfigFile:169)"}},
         {"[Graphics\nBPP = 8\n", "32", "player", "200", {"Error---> Section Graphic not found. (src/ConfigFile:169)"}},
         {"[Graphics]\n[\nBPP = 8\n", "32", "player", "200", {}},
         {"[Graphics]\n[]\nBPP = 8\n", "32", "player", "200", {}},
@@ -322,7 +329,11 @@ TEST(ConfigRoundTrip, EveryPrintableNameReadsBackAsTyped)
 // files stay as they were; one that does ends with an empty comment.
 TEST(ConfigSave, OnlyValuesThatLookCommentedGetAnEmptyComment)
 {
-    const struct { const char* value; const char* comment; const char* line; } cases[] = {
+    const struct {
+        const char* value;
+        const char* comment;
+        const char* line;
+    } cases[] = {
         {"Ann", "", "Name = Ann\n"},
         {"Ann//Bob", "", "Name = Ann//Bob\n"},
         {"a // b", "", "Name = a // b //\n"},

@@ -59,13 +59,12 @@ TEST(ConfigRegistration, SectionsAppendInCreationOrderEntriesInRegistrationOrder
     EXPECT_TRUE(s.config.addEntry(" Graphics", "BPP", 15, ""));
     EXPECT_TRUE(s.config.addEntry("Graphics", "bpp", 32, ""));
     EXPECT_TRUE(s.config.addEntry("Sound", "BPP", 1, ""));
-    EXPECT_EQ(s.text(),
-              "// h\n"
-              "\n[Graphics]\nBPP = 16 // depth\nDriver = auto\nWindowed = 0\nbpp = 32\n"
-              "\n[Sound]\nVolume = -1\nBPP = 1\n"
-              "\n[Controls]\nUp = 84\n"
-              "\n[graphics]\nBPP = 8\n"
-              "\n[ Graphics]\nBPP = 15\n");
+    EXPECT_EQ(s.text(), "// h\n"
+                        "\n[Graphics]\nBPP = 16 // depth\nDriver = auto\nWindowed = 0\nbpp = 32\n"
+                        "\n[Sound]\nVolume = -1\nBPP = 1\n"
+                        "\n[Controls]\nUp = 84\n"
+                        "\n[graphics]\nBPP = 8\n"
+                        "\n[ Graphics]\nBPP = 15\n");
     EXPECT_EQ(s.config.getInt("graphics", "BPP"), 8);
     EXPECT_EQ(s.config.getInt(" Graphics", "BPP"), 15);
 }
@@ -91,8 +90,8 @@ TEST(ConfigLookup, MissingSectionsAndEntriesGivePlaceholdersAndErrorLines)
          "Error---> Entry Depth not found. (src/ConfigFile:375)"},
         {"setString, no section", [](vemo::ConfigFile& c, std::string&) { c.setString("Video", "BPP", "8"); }, "",
          "Error---> Section Video not found. (src/ConfigFile:169)"},
-        {"setString, no entry", [](vemo::ConfigFile& c, std::string&) { c.setString("Graphics", "Depth", "8"); },
-         "", "Error---> Entry Depth not found. (src/ConfigFile:393)"},
+        {"setString, no entry", [](vemo::ConfigFile& c, std::string&) { c.setString("Graphics", "Depth", "8"); }, "",
+         "Error---> Entry Depth not found. (src/ConfigFile:393)"},
         {"setInt, no section", [](vemo::ConfigFile& c, std::string&) { c.setInt("Video", "BPP", 8); }, "",
          "Error---> Section Video not found. (src/ConfigFile:169)"},
         {"setInt, no entry", [](vemo::ConfigFile& c, std::string&) { c.setInt("Graphics", "Depth", 8); }, "",
@@ -133,11 +132,22 @@ TEST(ConfigConversion, IntegersReadAsAStreamReadsThem)
         int value;
     };
     const Case cases[] = {
-        {"12abc", 12},  {"abc", 0},  {"  -7", -7},          {" -7", -7},
-        {"+5", 5},      {"3.9", 3},  {"0x1F", 0},           {"", 0},
-        {"entry n/a", 0}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"2147483648", 0}, {"-2147483649", 0}, {"99999999999999999999", 0},
-        {"- 5", 0},     {"\t\n42", 42},
+        {"12abc", 12},
+        {"abc", 0},
+        {"  -7", -7},
+        {" -7", -7},
+        {"+5", 5},
+        {"3.9", 3},
+        {"0x1F", 0},
+        {"", 0},
+        {"entry n/a", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", 0},
+        {"-2147483649", 0},
+        {"99999999999999999999", 0},
+        {"- 5", 0},
+        {"\t\n42", 42},
     };
     for (const Case& c : cases) {
         vemo::ConfigFile config;
@@ -154,8 +164,8 @@ TEST(ConfigConversion, IntegersWriteAsPlainDecimal)
         int value;
         const char* text;
     };
-    const Case cases[] = {{250, "250"}, {-1, "-1"}, {0, "0"}, {2147483647, "2147483647"},
-                          {-2147483647 - 1, "-2147483648"}};
+    const Case cases[] = {
+        {250, "250"}, {-1, "-1"}, {0, "0"}, {2147483647, "2147483647"}, {-2147483647 - 1, "-2147483648"}};
     for (const Case& c : cases) {
         vemo::ConfigFile config;
         config.addEntry("S", "Registered", c.value, "");

@@ -151,7 +151,7 @@ TEST(SavesInTwoRuns, EachPutsItsOwnWholeFileInPlace)
     struct Case {
         const char* what;
         Stop first;
-        bool killFirst;   // where it stopped
+        bool killFirst;  // where it stopped
         Stop second;
     };
     const std::vector<Case> cases = {
@@ -305,31 +305,76 @@ TEST(RefusedSave, EachReasonIsNamedInItsOwnLogLine)
     struct Case {
         const char* what;
         Target target;
-        mode_t mode;         // of the old file
-        bool folderClosed;   // the folder takes no new file
+        mode_t mode;        // of the old file
+        bool folderClosed;  // the folder takes no new file
         Fault fault;
-        int code;                         // 1 when the save gave up at prepare, 2 at commit
-        std::vector<std::string> lines;   // the log's warnings and errors
+        int code;                        // 1 when the save gave up at prepare, 2 at commit
+        std::vector<std::string> lines;  // the log's warnings and errors
     };
     const std::string inPlace = "Warning-> No new file may be made beside x.dat; it is written in place.";
     const std::vector<Case> cases = {
-        {"the name is a FIFO", Target::Fifo, 0644, false, Fault::None, 1,
+        {"the name is a FIFO",
+         Target::Fifo,
+         0644,
+         false,
+         Fault::None,
+         1,
          {"Error---> Not replacing x.dat: it is not a regular file."}},
-        {"the file may not be read", Target::File, 0200, false, Fault::None, 1,
+        {"the file may not be read",
+         Target::File,
+         0200,
+         false,
+         Fault::None,
+         1,
          {"Error---> Not replacing x.dat: it may not be read."}},
-        {"the file may not be written", Target::File, 0444, false, Fault::None, 1,
+        {"the file may not be written",
+         Target::File,
+         0444,
+         false,
+         Fault::None,
+         1,
          {"Error---> Not replacing x.dat: it may not be written."}},
-        {"the writer fails", Target::File, 0644, false, Fault::WriterFails, 1,
+        {"the writer fails",
+         Target::File,
+         0644,
+         false,
+         Fault::WriterFails,
+         1,
          {"Error---> x.dat was not written whole (the write failed); the old file is kept."}},
-        {"the new content does not read back", Target::File, 0644, false, Fault::CheckRefuses, 1,
+        {"the new content does not read back",
+         Target::File,
+         0644,
+         false,
+         Fault::CheckRefuses,
+         1,
          {"Error---> x.dat was not written whole (it did not read back as written); the old file is kept."}},
-        {"no file yet, and the folder takes none", Target::NoTarget, 0644, true, Fault::None, 1,
+        {"no file yet, and the folder takes none",
+         Target::NoTarget,
+         0644,
+         true,
+         Fault::None,
+         1,
          {"Error---> Unable to make a new file beside x.dat (" + noRoom + ")."}},
-        {"in place, the writer fails", Target::File, 0644, true, Fault::WriterFails, 1,
+        {"in place, the writer fails",
+         Target::File,
+         0644,
+         true,
+         Fault::WriterFails,
+         1,
          {inPlace, "Error---> x.dat was not written whole (the write failed); the old file is kept."}},
-        {"in place, the new content does not read back", Target::File, 0644, true, Fault::CheckRefuses, 1,
+        {"in place, the new content does not read back",
+         Target::File,
+         0644,
+         true,
+         Fault::CheckRefuses,
+         1,
          {inPlace, "Error---> x.dat was not written whole (it did not read back as written); the old file is kept."}},
-        {"in place, the write over the old file fails", Target::File, 0644, true, Fault::WriteOverFails, 2,
+        {"in place, the write over the old file fails",
+         Target::File,
+         0644,
+         true,
+         Fault::WriteOverFails,
+         2,
          {inPlace, "Error---> x.dat was not written whole (" + std::string(std::strerror(EFBIG)) +
                        "); its old content was written back."}},
     };
@@ -436,7 +481,7 @@ TEST_F(InPlace, TheOldFileStaysWholeUntilTheNewOneIsWrittenOverItInOneGo)
         const char* what;
         Stop stop;
         std::string newBytes;
-        int code;   // of the child: where it stopped, 0 when the save was done
+        int code;  // of the child: where it stopped, 0 when the save was done
     };
     const std::vector<Case> cases = {
         {"stopped while the new file is written", Stop::InTheWrite, longer, 3},
@@ -532,8 +577,7 @@ TEST_F(InPlace, ASaveInPlaceTakesItsTurnAndGivesUpOnALockNeverLetGo)
         const auto started = std::chrono::steady_clock::now();
         SaveInOtherRun save(file, mine, SaveInOtherRun::BeforeCommit, true);
         // (A save that does not wait is seen at once; one that waits, never.)
-        EXPECT_FALSE(c.letGo && save.stoppedOrEndedWithin(1000))
-            << "the save went on while another save held the file";
+        EXPECT_FALSE(c.letGo && save.stoppedOrEndedWithin(1000)) << "the save went on while another save held the file";
         EXPECT_TRUE(readFile(file) == othersBytes) << "the other save reads back what it did not write";
         if (c.letGo) {
             flock(other, LOCK_UN);
@@ -543,8 +587,7 @@ TEST_F(InPlace, ASaveInPlaceTakesItsTurnAndGivesUpOnALockNeverLetGo)
         } else {
             EXPECT_FALSE(save.stopped()) << "the save was prepared while another save held the file";
             EXPECT_EQ(save.end(), 1);
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             EXPECT_LT(seconds, 20.0) << "the save waited on and on";
             EXPECT_TRUE(readFile(file) == othersBytes) << "the save changed the file it said it did not replace";
             EXPECT_EQ(linesWith(log.lines(), "Not replacing"),
@@ -569,10 +612,11 @@ TEST(WriteOverAFile, AWriteThatCannotBeginLeavesEveryOldByte)
     const std::string old = "the old content, longer than the new";
     writeFile(file, old);
     const std::vector<unsigned char> shorter = {'n', 'e', 'w'};
-    EXPECT_EQ(savetest::runChild({false, 0, 10}, [&] {
-                  std::string why;
-                  return vemo::platform::writeFileInPlace(file, shorter, why) ? 0 : 1;
-              }),
+    EXPECT_EQ(savetest::runChild({false, 0, 10},
+                                 [&] {
+                                     std::string why;
+                                     return vemo::platform::writeFileInPlace(file, shorter, why) ? 0 : 1;
+                                 }),
               1);
     EXPECT_EQ(readFile(file), old);
 }

@@ -178,9 +178,9 @@ TEST(ApplicationRecord, UnreadablePathGivesEmptyTextAndAnErrorLine)
         vemo::platform::useRealExecutablePath();
         vemo::Application::instance().rereadExeFileName();
         if (withLog) {
-            EXPECT_EQ(log->lines(),
-                      (std::vector<std::string>{"Error---> Unable to get filename of executable. (src/Application:150)",
-                                                "Error---> Unable to get filename of executable. (src/Application:150)"}));
+            EXPECT_EQ(log->lines(), (std::vector<std::string>{
+                                        "Error---> Unable to get filename of executable. (src/Application:150)",
+                                        "Error---> Unable to get filename of executable. (src/Application:150)"}));
         }
     }
 }

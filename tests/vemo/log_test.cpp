@@ -47,8 +47,7 @@ TEST(LogLine, EachLevelWritesStampPrefixAndMessage)
         const char* expected;
     };
     const Case cases[] = {
-        {1250, [](const std::string& m) { vemo::logFile->info(m); },
-         "00:00:01.250 Info----> Initialising keyboard."},
+        {1250, [](const std::string& m) { vemo::logFile->info(m); }, "00:00:01.250 Info----> Initialising keyboard."},
         {61005, [](const std::string& m) { vemo::logFile->warning(m); },
          "00:01:01.005 Warning-> Initialising keyboard."},
         {3600000, [](const std::string& m) { vemo::logFile->error(m); },
@@ -119,8 +118,8 @@ TEST(LogFileLifetime, UnopenableLogThrowsTheAssertionText)
         vemo::LogFile log(name, "T");
         FAIL() << "no exception";
     } catch (const vemo::ExceptionBase& e) {
-        EXPECT_EQ(e.message, "Assertion failed: ofs.is_open() (src/LogFile:127). Unable to open log file " +
-                                 name + ".");
+        EXPECT_EQ(e.message,
+                  "Assertion failed: ofs.is_open() (src/LogFile:127). Unable to open log file " + name + ".");
     }
 }
 

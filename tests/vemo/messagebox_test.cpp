@@ -48,13 +48,12 @@ private:
 void writeFakeXmessage(const TempDir& dir)
 {
     const std::string script = dir.file("xmessage");
-    writeFile(script,
-              "#!/bin/sh\n"
-              "PATH=/usr/bin:/bin\n"
-              "out=\"$(dirname \"$0\")/called\"\n"
-              "for a in \"$@\"; do printf '<%s>\\n' \"$a\" >> \"$out\"; done\n"
-              "while [ $# -gt 0 ]; do if [ \"$1\" = -file ]; then cat \"$2\" > \"$out.text\"; fi; shift; done\n"
-              "exit 0\n");
+    writeFile(script, "#!/bin/sh\n"
+                      "PATH=/usr/bin:/bin\n"
+                      "out=\"$(dirname \"$0\")/called\"\n"
+                      "for a in \"$@\"; do printf '<%s>\\n' \"$a\" >> \"$out\"; done\n"
+                      "while [ $# -gt 0 ]; do if [ \"$1\" = -file ]; then cat \"$2\" > \"$out.text\"; fi; shift; done\n"
+                      "exit 0\n");
     chmod(script.c_str(), 0755);
 }
 
@@ -89,12 +88,9 @@ TEST(MessageBoxWindow, ShownOnlyWithDisplayXmessageAndNoVeto)
     };
     const std::string withFake = dir.path();
     const Case cases[] = {
-        {":99", nullptr, withFake.c_str(), true},
-        {":99", "", withFake.c_str(), true},
-        {":99", "1", withFake.c_str(), false},
-        {nullptr, nullptr, withFake.c_str(), false},
-        {"", nullptr, withFake.c_str(), false},
-        {":99", nullptr, "/nonexistent", false},
+        {":99", nullptr, withFake.c_str(), true}, {":99", "", withFake.c_str(), true},
+        {":99", "1", withFake.c_str(), false},    {nullptr, nullptr, withFake.c_str(), false},
+        {"", nullptr, withFake.c_str(), false},   {":99", nullptr, "/nonexistent", false},
     };
     for (const Case& c : cases) {
         Env display("DISPLAY", c.display);

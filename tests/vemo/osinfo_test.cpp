@@ -29,8 +29,8 @@ vemo::WindowsVersionRecord windows(std::uint32_t major, std::uint32_t minor, std
     return r;
 }
 
-vemo::WindowsVersionRecord nt(std::uint32_t major, std::uint32_t minor, std::uint8_t productType,
-                              std::uint16_t suites, const char* servicePack = "")
+vemo::WindowsVersionRecord nt(std::uint32_t major, std::uint32_t minor, std::uint8_t productType, std::uint16_t suites,
+                              const char* servicePack = "")
 {
     vemo::WindowsVersionRecord r;
     r.platformId = 2;
@@ -44,8 +44,7 @@ vemo::WindowsVersionRecord nt(std::uint32_t major, std::uint32_t minor, std::uin
 }
 
 // NT without the extended record: the edition comes from the registry text.
-vemo::WindowsVersionRecord ntRegistry(const char* text, bool opened = true, bool read = true,
-                                      std::uint32_t size = 9)
+vemo::WindowsVersionRecord ntRegistry(const char* text, bool opened = true, bool read = true, std::uint32_t size = 9)
 {
     vemo::WindowsVersionRecord r = nt(4, 0, 0, 0);
     r.extended = false;
@@ -98,8 +97,7 @@ TEST(OsClassification, EveryCaseOfTheTables)
         {"NT 4 workstation", nt(4, 0, 1, 0), OsId::WindowsNT, "Windows NT Workstation", "4.0.1381"},
         // "Workstation" is for major version 4 alone; older ones read as the later name.
         {"NT 3.51 workstation", nt(3, 51, 1, 0), OsId::WindowsNT, "Windows NT Professional", "3.51.1381"},
-        {"NT 3.51 advanced server", nt(3, 51, 3, 0x2), OsId::WindowsNT, "Windows NT Enterprise Server",
-         "3.51.1381"},
+        {"NT 3.51 advanced server", nt(3, 51, 3, 0x2), OsId::WindowsNT, "Windows NT Enterprise Server", "3.51.1381"},
         {"NT 4 server", nt(4, 0, 3, 0), OsId::WindowsNT, "Windows NT Server", "4.0.1381"},
         {"NT 4 advanced server", nt(4, 0, 3, 0x2), OsId::WindowsNT, "Windows NT Advanced Server", "4.0.1381"},
         {"NT 4 datacenter before enterprise", nt(4, 0, 3, 0x82), OsId::WindowsNT, "Windows NT DataCenter Server",
@@ -115,8 +113,7 @@ TEST(OsClassification, EveryCaseOfTheTables)
          "4.0.1381"},
         {".NET web server", nt(5, 2, 3, 0x400), OsId::WindowsNET, "Windows .NET Web Server", "5.2.1381"},
         {".NET datacenter", nt(5, 2, 3, 0x80), OsId::WindowsNET, "Windows .NET DataCenter Server", "5.2.1381"},
-        {"personal bit only for workstations", nt(5, 2, 3, 0x200), OsId::WindowsNET, "Windows .NET Server",
-         "5.2.1381"},
+        {"personal bit only for workstations", nt(5, 2, 3, 0x200), OsId::WindowsNET, "Windows .NET Server", "5.2.1381"},
         {"6.0 is unknown", nt(6, 0, 1, 0), OsId::Unknown, "Unknown Professional", "6.0.1381"},
         {"5.3 is unknown", nt(5, 3, 7, 0), OsId::Unknown, "Unknown", "5.3.1381"},
         // The NT family from the registry.
@@ -126,13 +123,18 @@ TEST(OsClassification, EveryCaseOfTheTables)
         {"registry other text", ntRegistry("WINNTX"), OsId::WindowsNT, "Windows NT", "4.0.1381"},
         {"registry key missing", ntRegistry("WINNT", false), OsId::WindowsNT, "Windows NT", "4.0.1381"},
         {"registry value missing", ntRegistry("WINNT", true, false), OsId::WindowsNT, "Windows NT", "4.0.1381"},
-        {"registry value of 80 bytes", ntRegistry("WINNT", true, true, 80), OsId::WindowsNT,
-         "Windows NT Workstation", "4.0.1381"},
+        {"registry value of 80 bytes", ntRegistry("WINNT", true, true, 80), OsId::WindowsNT, "Windows NT Workstation",
+         "4.0.1381"},
         {"registry value too long", ntRegistry("WINNT", true, true, 81), OsId::WindowsNT, "Windows NT", "4.0.1381"},
         // Version texts.
         {"NT service pack", nt(5, 1, 1, 0, "Service Pack 1"), OsId::WindowsXP, "Windows XP Professional",
          "5.1.1381 Service Pack 1"},
-        {"NT full build number", [] { auto r = nt(5, 1, 1, 0); r.buildNumber = 0x12345678u; return r; }(),
+        {"NT full build number",
+         [] {
+             auto r = nt(5, 1, 1, 0);
+             r.buildNumber = 0x12345678u;
+             return r;
+         }(),
          OsId::WindowsXP, "Windows XP Professional", "5.1.305419896"},
         {"other platform", otherPlatform(), OsId::Unknown, "Unknown", ""},
     };

@@ -12,10 +12,7 @@
 
 namespace vemotest {
 
-TestLog::TestLog() : fileName_(dir_.file("test.log"))
-{
-    vemo::logFile.reset(new vemo::LogFile(fileName_, "Test"));
-}
+TestLog::TestLog() : fileName_(dir_.file("test.log")) { vemo::logFile.reset(new vemo::LogFile(fileName_, "Test")); }
 
 TestLog::~TestLog() { vemo::logFile.reset(); }
 

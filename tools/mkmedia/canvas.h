@@ -28,15 +28,13 @@ inline int blue(uint32_t c) { return c & 255; }
 inline uint32_t mix(uint32_t a, uint32_t b, double t)
 {
     t = std::clamp(t, 0.0, 1.0);
-    return rgb(int(std::lround(red(a) + (red(b) - red(a)) * t)),
-               int(std::lround(green(a) + (green(b) - green(a)) * t)),
+    return rgb(int(std::lround(red(a) + (red(b) - red(a)) * t)), int(std::lround(green(a) + (green(b) - green(a)) * t)),
                int(std::lround(blue(a) + (blue(b) - blue(a)) * t)));
 }
 
 inline uint32_t shade(uint32_t c, double f)
 {
-    return rgb(int(std::lround(red(c) * f)), int(std::lround(green(c) * f)),
-               int(std::lround(blue(c) * f)));
+    return rgb(int(std::lround(red(c) * f)), int(std::lround(green(c) * f)), int(std::lround(blue(c) * f)));
 }
 
 struct Canvas {
@@ -86,7 +84,8 @@ struct Canvas {
 };
 
 // Fraction of a pixel inside a shape, by 4 x 4 samples.
-template <class F> double coverage(int x, int y, F inShape)
+template <class F>
+double coverage(int x, int y, F inShape)
 {
     int n = 0;
     for (int j = 0; j < 4; ++j)
@@ -111,4 +110,4 @@ struct Rng {
     int range(int lo, int hi) { return lo + int(next() % uint32_t(hi - lo + 1)); }
 };
 
-} // namespace media
+}  // namespace media

@@ -17,7 +17,7 @@ namespace {
 
 using Pal = Palette;
 
-Pal ramp(int r, int g, int b) // 0 none, 1 quarter, 2 eighth
+Pal ramp(int r, int g, int b)  // 0 none, 1 quarter, 2 eighth
 {
     Pal p{};
     for (int i = 1; i <= 254; ++i) {
@@ -28,10 +28,7 @@ Pal ramp(int r, int g, int b) // 0 none, 1 quarter, 2 eighth
     return p;
 }
 
-uint32_t palColour(const Pal& p, int i)
-{
-    return rgb(p[i][0] * 255 / 63, p[i][1] * 255 / 63, p[i][2] * 255 / 63);
-}
+uint32_t palColour(const Pal& p, int i) { return rgb(p[i][0] * 255 / 63, p[i][1] * 255 / 63, p[i][2] * 255 / 63); }
 
 int textWidth(const ColourFont& f, const std::string& s)
 {
@@ -112,7 +109,7 @@ int bodyGroup(int in, int out)
 }
 
 struct Demo {
-    std::deque<Seg> snake; // front is the head
+    std::deque<Seg> snake;  // front is the head
     int sub = 0;
     int direction = 2;
 
@@ -151,7 +148,7 @@ struct Demo {
     }
 };
 
-} // namespace
+}  // namespace
 
 Canvas makeContactSheet(const std::vector<Canvas>& tiles, const std::vector<Canvas>& sprites2,
                         const std::vector<Canvas>& textures, const FontSet& fonts)
@@ -203,7 +200,9 @@ Canvas makeContactSheet(const std::vector<Canvas>& tiles, const std::vector<Canv
             for (int j = 0; j < 16; ++j)
                 for (int k = 0; k < 16; ++k) {
                     uint32_t a = rgb(170, 150, 120), m = sprites2[size_t(i)].get(k, j);
-                    under.set(k, j, m == PINK ? a : rgb(red(a) * red(m) / 255, green(a) * green(m) / 255, blue(a) * blue(m) / 255));
+                    under.set(
+                        k, j,
+                        m == PINK ? a : rgb(red(a) * red(m) / 255, green(a) * green(m) / 255, blue(a) * blue(m) / 255));
                 }
             scaled(c, under, x, y, 3);
         } else {
@@ -222,7 +221,7 @@ Canvas makeContactSheet(const std::vector<Canvas>& tiles, const std::vector<Canv
             for (int k = 0; k < 2; ++k)
                 c.blit(t, x + k * t.w, ty + j * t.h, false);
         // a few tiles on top, to judge how well they read
-        const int show[] = {TILE_FOOD_FIRST + 4, TILE_BOX_WANDERING, TILE_BLUE_WALL, TILE_HEAD_LEFT + 7,
+        const int show[] = {TILE_FOOD_FIRST + 4,      TILE_BOX_WANDERING,  TILE_BLUE_WALL,       TILE_HEAD_LEFT + 7,
                             TILE_BODY_LEFT_RIGHT + 7, TILE_HEAD_RIGHT + 7, TILE_POISON_MUSHROOM, TILE_GREY_WALL};
         for (int s = 0; s < 8; ++s)
             c.blit(tiles[size_t(show[s])], x + 16 + s * 16, ty + 16);
@@ -240,7 +239,8 @@ Canvas makeContactSheet(const std::vector<Canvas>& tiles, const std::vector<Canv
     const Pal* pals[] = {&yellow, &darkYellow, &grey, &redP, &cyan, &fonts.palette};
     const char* names[] = {"yellow", "dark yellow", "grey", "red", "cyan", "fonts' own"};
     for (int i = 0; i < 6; ++i) {
-        text(c, tf, *pals[i], 8, y, std::string(names[i]) + ":  Score: 001230   You're in the Hall of Fame!   Hi (01): 004500");
+        text(c, tf, *pals[i], 8, y,
+             std::string(names[i]) + ":  Score: 001230   You're in the Hall of Fame!   Hi (01): 004500");
         y += 16;
     }
     std::string all;
@@ -271,4 +271,4 @@ Canvas makeContactSheet(const std::vector<Canvas>& tiles, const std::vector<Canv
     return out;
 }
 
-} // namespace media
+}  // namespace media

@@ -44,7 +44,7 @@ struct Bytes {
 Bytes rleBody(const Canvas& img)
 {
     Bytes runs;
-    uint32_t words = 0; // run lengths, row ends and pixels, 4 bytes each in memory
+    uint32_t words = 0;  // run lengths, row ends and pixels, 4 bytes each in memory
     for (int y = 0; y < img.h; ++y) {
         int x = 0;
         while (x < img.w) {
@@ -61,7 +61,7 @@ Bytes rleBody(const Canvas& img)
                 }
             x += n;
         }
-        runs.le32(PINK); // end of row
+        runs.le32(PINK);  // end of row
         ++words;
     }
     Bytes body;
@@ -87,9 +87,9 @@ Bytes bitmapBody(const Canvas& img)
 Bytes fontBody(const ColourFont& font)
 {
     Bytes body;
-    body.be16(0); // the format of ranges
-    body.be16(1); // one range
-    body.u8(0);   // colour glyphs, one byte a pixel
+    body.be16(0);  // the format of ranges
+    body.be16(1);  // one range
+    body.u8(0);    // colour glyphs, one byte a pixel
     body.be32(uint32_t(font.first));
     body.be32(uint32_t(font.first + int(font.glyphs.size()) - 1));
     for (const Glyph& g : font.glyphs) {
@@ -151,7 +151,7 @@ Bytes body(const DatObject& o)
     return {};
 }
 
-} // namespace
+}  // namespace
 
 DatObject rleSprite(std::string name, Canvas image)
 {
@@ -209,4 +209,4 @@ bool writeDatafile(const std::string& path, const char* password, const std::vec
     return ok;
 }
 
-} // namespace media
+}  // namespace media

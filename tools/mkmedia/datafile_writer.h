@@ -19,8 +19,8 @@ struct Glyph {
 };
 
 struct ColourFont {
-    int first = 32;               // first character
-    std::vector<Glyph> glyphs;    // characters first, first + 1, ...
+    int first = 32;             // first character
+    std::vector<Glyph> glyphs;  // characters first, first + 1, ...
 };
 
 // 256 entries, components 0-63 as Allegro's PALETTE holds them.
@@ -28,7 +28,7 @@ using Palette = std::array<std::array<uint8_t, 3>, 256>;
 
 struct Sample {
     int freq = 22050;
-    std::vector<int16_t> data; // mono
+    std::vector<int16_t> data;  // mono
 };
 
 struct DatObject {
@@ -51,4 +51,4 @@ DatObject sampleObject(std::string name, Sample sample);
 // Returns false when the file cannot be written.
 bool writeDatafile(const std::string& path, const char* password, const std::vector<DatObject>& objects);
 
-} // namespace media
+}  // namespace media

@@ -18,11 +18,11 @@ namespace media {
 namespace {
 
 struct Style {
-    int pixelSize;   // FreeType's nominal size
-    int maxHeight;   // the whole glyph cell may be no taller
-    double gloss;    // how much brighter the top of a letter is than its foot
-    int extraSpace;  // pixels added to each advance
-    bool digitSpace; // the space as wide as a digit
+    int pixelSize;    // FreeType's nominal size
+    int maxHeight;    // the whole glyph cell may be no taller
+    double gloss;     // how much brighter the top of a letter is than its foot
+    int extraSpace;   // pixels added to each advance
+    bool digitSpace;  // the space as wide as a digit
 };
 
 ColourFont render(FT_Face face, const Style& st)
@@ -54,7 +54,7 @@ ColourFont render(FT_Face face, const Style& st)
                     continue;
                 double cover = g->bitmap.buffer[row * unsigned(g->bitmap.pitch) + col] / 255.0;
                 if (cover < 0.22)
-                    continue; // the faintest fringe would only muddy the shadow
+                    continue;  // the faintest fringe would only muddy the shadow
                 // bright at the top of the cell, darker toward the foot
                 double v = 1.0 - st.gloss * double(y) / std::max(1, height - 1);
                 double level = std::min(1.0, cover * 1.15) * v;
@@ -86,7 +86,7 @@ Palette fontPalette()
     return p;
 }
 
-} // namespace
+}  // namespace
 
 FontSet makeFonts(const std::string& boldFontFile, const std::string& textFontFile)
 {
@@ -112,4 +112,4 @@ FontSet makeFonts(const std::string& boldFontFile, const std::string& textFontFi
     return set;
 }
 
-} // namespace media
+}  // namespace media

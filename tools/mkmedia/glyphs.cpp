@@ -34,12 +34,9 @@ const Pattern* find(char ch)
     return nullptr;
 }
 
-bool ink(const Pattern& p, int x, int y)
-{
-    return x >= 0 && y >= 0 && x < 5 && y < 7 && p.rows[y][x] == '#';
-}
+bool ink(const Pattern& p, int x, int y) { return x >= 0 && y >= 0 && x < 5 && y < 7 && p.rows[y][x] == '#'; }
 
-} // namespace
+}  // namespace
 
 void drawGlyph5x7(Canvas& c, char ch, int x, int y, uint32_t inkColour, uint32_t outline)
 {
@@ -64,4 +61,4 @@ void drawGlyph5x7(Canvas& c, char ch, int x, int y, uint32_t inkColour, uint32_t
                 c.set(x + i, y + j, inkColour);
 }
 
-} // namespace media
+}  // namespace media

@@ -23,7 +23,7 @@ PixelColour lit(uint32_t base, double cx, double cy, double r)
 Canvas antidote()
 {
     Canvas c(S, S);
-    paint(c, box(6, 1, 10, 4), rgb(150, 100, 60)); // cork
+    paint(c, box(6, 1, 10, 4), rgb(150, 100, 60));  // cork
     paint(c, roundBox(2.5, 4, 13.5, 15.5, 3), lit(rgb(60, 200, 110), 8, 9.5, 7));
     outline(c, rgb(10, 70, 40));
     paint(c, box(7, 6, 9, 14), rgb(255, 255, 255));
@@ -199,7 +199,7 @@ Canvas edgePiece(bool top, bool bottom, bool leftSide, bool rightSide)
     return c;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<Canvas> makeSprites2()
 {
@@ -226,4 +226,4 @@ std::vector<Canvas> makeSprites2()
     return s;
 }
 
-} // namespace media
+}  // namespace media

@@ -69,13 +69,12 @@ void writeTunes(const std::string& dir, const std::vector<Tune>& tunes)
 
 int usage()
 {
-    std::fprintf(stderr,
-                 "usage: mkmedia --out DIR --bold-font TTF --text-font TTF [--contact-sheet PNG]\n"
-                 "       mkmedia --short-midi DIR COUNT\n");
+    std::fprintf(stderr, "usage: mkmedia --out DIR --bold-font TTF --text-font TTF [--contact-sheet PNG]\n"
+                         "       mkmedia --short-midi DIR COUNT\n");
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

@@ -11,9 +11,9 @@
 
 namespace media {
 
-std::vector<Canvas> makeArenaTiles();   // the objects of sprites.dat, by tile code
-std::vector<Canvas> makeSprites2();     // icons and edge pieces of sprites2.dat
-std::vector<Canvas> makeTextures();     // the objects of textures.dat
+std::vector<Canvas> makeArenaTiles();  // the objects of sprites.dat, by tile code
+std::vector<Canvas> makeSprites2();    // icons and edge pieces of sprites2.dat
+std::vector<Canvas> makeTextures();    // the objects of textures.dat
 
 struct FontSet {
     ColourFont large;
@@ -23,11 +23,11 @@ struct FontSet {
 };
 FontSet makeFonts(const std::string& boldFontFile, const std::string& textFontFile);
 
-std::vector<Sample> makeSounds();       // sound numbers 0-43
+std::vector<Sample> makeSounds();  // sound numbers 0-43
 
 struct Tune {
-    std::string fileName;               // e.g. "01-slither.mid"
-    std::vector<uint8_t> bytes;         // a standard MIDI file
+    std::string fileName;        // e.g. "01-slither.mid"
+    std::vector<uint8_t> bytes;  // a standard MIDI file
 };
 std::vector<Tune> makeTunes();
 // Very short tunes (a few notes each) for tests that need a folder of music.
@@ -41,4 +41,4 @@ bool writePng(const std::string& path, const Canvas& image);
 Canvas makeContactSheet(const std::vector<Canvas>& tiles, const std::vector<Canvas>& sprites2,
                         const std::vector<Canvas>& textures, const FontSet& fonts);
 
-} // namespace media
+}  // namespace media

@@ -20,7 +20,7 @@ constexpr int BAR = PPQ * 4;
 
 struct Event {
     int tick;
-    int order; // note-offs before note-ons at the same tick
+    int order;  // note-offs before note-ons at the same tick
     std::vector<uint8_t> bytes;
 };
 
@@ -65,7 +65,7 @@ std::vector<uint8_t> trackChunk(Track t, int endTick)
         data.insert(data.end(), e.bytes.begin(), e.bytes.end());
     }
     varLen(data, uint32_t(std::max(0, endTick - now)));
-    data.insert(data.end(), {0xFF, 0x2F, 0x00}); // End-of-Track
+    data.insert(data.end(), {0xFF, 0x2F, 0x00});  // End-of-Track
     std::vector<uint8_t> chunk = {'M', 'T', 'r', 'k'};
     be32(chunk, uint32_t(data.size()));
     chunk.insert(chunk.end(), data.begin(), data.end());
@@ -98,7 +98,7 @@ void tempo(Track& t, int bpm)
 {
     uint32_t us = 60000000u / uint32_t(bpm);
     t.add(0, {0xFF, 0x51, 0x03, uint8_t(us >> 16), uint8_t(us >> 8), uint8_t(us)});
-    t.add(0, {0xFF, 0x58, 0x04, 4, 2, 24, 8}); // 4/4
+    t.add(0, {0xFF, 0x58, 0x04, 4, 2, 24, 8});  // 4/4
 }
 
 void program(Track& t, int ch, int prog, int volume)
@@ -113,11 +113,11 @@ struct Song {
     const char* file;
     const char* title;
     int bpm;
-    int root;                 // MIDI key of the tonic, around middle C
-    std::vector<int> scale;   // semitones of the mode
-    std::vector<int> chordsA; // scale degrees (0-based), one per bar
+    int root;                  // MIDI key of the tonic, around middle C
+    std::vector<int> scale;    // semitones of the mode
+    std::vector<int> chordsA;  // scale degrees (0-based), one per bar
     std::vector<int> chordsB;
-    int lead, bass, pad;      // General MIDI programs
+    int lead, bass, pad;  // General MIDI programs
     Groove groove;
     uint32_t seed;
 };
@@ -137,9 +137,9 @@ int degreeKey(const Song& s, int degree)
 
 // One motif: a rhythm over two bars and steps in the scale.
 struct Motif {
-    std::vector<int> onsets;  // in eighths, 0-15
-    std::vector<int> lengths; // in eighths
-    std::vector<int> steps;   // scale steps relative to the chord root
+    std::vector<int> onsets;   // in eighths, 0-15
+    std::vector<int> lengths;  // in eighths
+    std::vector<int> steps;    // scale steps relative to the chord root
 };
 
 Motif makeMotif(Rng& r)
@@ -151,7 +151,7 @@ Motif makeMotif(Rng& r)
     };
     const int* rh = rhythms[r.range(0, 5)];
     Motif m;
-    int step = r.range(0, 4) == 0 ? 4 : 2 * r.range(0, 2); // start on a chord tone
+    int step = r.range(0, 4) == 0 ? 4 : 2 * r.range(0, 2);  // start on a chord tone
     for (int i = 0; i < 16; ++i)
         if (rh[i]) {
             m.onsets.push_back(i);
@@ -185,7 +185,7 @@ void playMotif(const Song& s, Track& t, const Motif& m, int bar, const std::vect
         }
         int len = m.lengths[i];
         if (cadence && i + 1 == m.onsets.size()) {
-            step = 7; // home, an octave up
+            step = 7;  // home, an octave up
             chord = 0;
             len = std::max(len, 4);
         }
@@ -200,7 +200,9 @@ void drums(Track& t, Groove g, int bar, bool fill, bool crash, Rng& r)
 {
     const int ch = 9, kick = 36, snare = 38, hat = 42, openHat = 46, crashCym = 49, tom = 45;
     int b = bar * BAR;
-    auto hit = [&](int eighth16, int key, int vel) { t.note(ch, b + eighth16 * PPQ / 4, PPQ / 8, key, vel + r.range(-5, 5)); };
+    auto hit = [&](int eighth16, int key, int vel) {
+        t.note(ch, b + eighth16 * PPQ / 4, PPQ / 8, key, vel + r.range(-5, 5));
+    };
     if (crash)
         hit(0, crashCym, 100);
     for (int i = 0; i < 16; ++i) {
@@ -267,7 +269,10 @@ void bassBar(const Song& s, Track& t, int bar, int degree, Groove g, Rng& r)
         break;
     case Shuffle:
         for (int i = 0; i < 4; ++i) {
-            int key = i == 0 ? rootKey : i == 1 ? degreeKey(s, degree + 2) - 24 : i == 2 ? fifth : degreeKey(s, degree + 5) - 24;
+            int key = i == 0   ? rootKey
+                      : i == 1 ? degreeKey(s, degree + 2) - 24
+                      : i == 2 ? fifth
+                               : degreeKey(s, degree + 5) - 24;
             t.note(1, b + i * PPQ, PPQ - 60, key, 98);
         }
         break;
@@ -328,16 +333,17 @@ std::vector<uint8_t> compose(const Song& s)
                     for (int k : {0, 2, 4})
                         pad.note(2, bar * BAR, BAR * 2 - 60, degreeKey(s, k), 70);
                     bass.note(1, bar * BAR, BAR * 2 - 60, degreeKey(s, 0) - 24, 100);
-                    lead.note(0, bar * BAR, BAR * 2 - 60, degreeKey(s, 7), 96); // the tonic an octave up
+                    lead.note(0, bar * BAR, BAR * 2 - 60, degreeKey(s, 7), 96);  // the tonic an octave up
                     drum.note(9, bar * BAR, PPQ, 49, 110);
                     drum.note(9, bar * BAR, PPQ / 4, 36, 110);
                 }
                 continue;
             }
             bool lastOfPhrase = i == sec.bars - 1;
-            drums(drum, sec.kind == 'k' && i < 2 ? HalfTime : s.groove, bar, lastOfPhrase, i == 0 && sec.kind != 'i', r);
+            drums(drum, sec.kind == 'k' && i < 2 ? HalfTime : s.groove, bar, lastOfPhrase, i == 0 && sec.kind != 'i',
+                  r);
             if (sec.kind == 'i' && i < 2)
-                continue; // the groove starts alone
+                continue;  // the groove starts alone
             bassBar(s, bass, bar, degree, sec.kind == 'k' ? HalfTime : s.groove, r);
             padBar(s, pad, bar, degree, sec.kind == 'B');
             if ((sec.kind == 'A' || sec.kind == 'B') && i % 2 == 0) {
@@ -366,7 +372,7 @@ const Song songs[] = {
     {"10-last-life.mid", "Last Life", 144, 63, MINOR, {0, 3, 6, 4}, {5, 6, 4, 4}, 29, 34, 49, Gallop, 1010},
 };
 
-} // namespace
+}  // namespace
 
 std::vector<Tune> makeTunes()
 {
@@ -394,4 +400,4 @@ std::vector<Tune> makeShortTunes(int count)
     return tunes;
 }
 
-} // namespace media
+}  // namespace media

@@ -47,7 +47,7 @@ void chunk(std::vector<uint8_t>& file, const char* type, const std::vector<uint8
     be32(file, crc(file, start));
 }
 
-} // namespace
+}  // namespace
 
 bool writePng(const std::string& path, const Canvas& img)
 {
@@ -83,4 +83,4 @@ bool writePng(const std::string& path, const Canvas& img)
     return (std::fclose(f) == 0) && ok;
 }
 
-} // namespace media
+}  // namespace media

@@ -101,4 +101,4 @@ inline double sphereLight(double nx, double ny)
     return 0.55 + 0.6 * d + 0.25 * std::pow(d, 12);
 }
 
-} // namespace media
+}  // namespace media

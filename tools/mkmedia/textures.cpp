@@ -12,7 +12,7 @@
 namespace media {
 namespace {
 
-constexpr int T = 160; // divides 640 and 480: the screen holds whole copies
+constexpr int T = 160;  // divides 640 and 480: the screen holds whole copies
 const double PI = 3.14159265358979323846;
 
 double lattice(int x, int y, int period, int seed)
@@ -49,7 +49,8 @@ double fbm(double x, double y, int cells, int octaves, int seed)
     return sum / norm;
 }
 
-template <class F> Canvas make(F colourAt)
+template <class F>
+Canvas make(F colourAt)
 {
     Canvas c(T, T, 0);
     for (int y = 0; y < T; ++y)
@@ -71,9 +72,9 @@ Canvas slate()
         double tone = 0.85 + 0.3 * lattice(slab, 0, 64, 3);
         double v = (0.7 + 0.45 * n) * tone;
         if (sx < 1.0 || sy < 1.0)
-            v *= 0.45; // the joint
+            v *= 0.45;  // the joint
         else if (sx < 2.0 || sy < 2.0)
-            v *= 1.18; // the lit edge of a slab
+            v *= 1.18;  // the lit edge of a slab
         else if (sx > 38.0 || sy > 38.0)
             v *= 0.8;
         return rgb(int(34 * v), int(40 * v), int(50 * v));
@@ -139,7 +140,7 @@ Canvas hallOfFame()
     });
 }
 
-} // namespace
+}  // namespace
 
 std::vector<Canvas> makeTextures()
 {
@@ -153,4 +154,4 @@ std::vector<Canvas> makeTextures()
     return t;
 }
 
-} // namespace media
+}  // namespace media

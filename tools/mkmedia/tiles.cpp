@@ -27,8 +27,8 @@ const double PI = 3.14159265358979323846;
 // is longer than any end cap reaching back over the edge, so the caps match
 // across the edge of a bend too.
 
-constexpr double R = 6.0;    // half the width of the snake
-constexpr double STUB = 4.0; // straight run at both edges of a bend
+constexpr double R = 6.0;     // half the width of the snake
+constexpr double STUB = 4.0;  // straight run at both edges of a bend
 
 V dirVec(int d)
 {
@@ -109,11 +109,11 @@ Canvas bodyTile(int dirIn, int dirOut, int frame)
 {
     V vin = dirVec(dirIn), vout = dirVec(dirOut);
     V outEdge = centre + vout * 8.0, inEdge = centre + vin * 8.0;
-    double e = reach(frame) - R; // where the path ends, past the in edge
+    double e = reach(frame) - R;  // where the path ends, past the in edge
     Path p;
     p.pts.push_back(outEdge + vout * 40.0);
     p.pts.push_back(outEdge);
-    if (dot(vin, vout) > -0.5) { // a bend
+    if (dot(vin, vout) > -0.5) {  // a bend
         V a = outEdge - vout * STUB, b = inEdge - vin * STUB;
         V pivot = centre + vout * (8.0 - STUB) + vin * (8.0 - STUB);
         p.pts.push_back(a);
@@ -244,11 +244,11 @@ Canvas giftBox()
 {
     Canvas c(S, S);
     paint(c, box(1, 3, 15, 15), [](int x, int y) { return shade(rgb(150, 70, 200), 1.15 - 0.03 * (x + y) / 2.0); });
-    paint(c, box(0, 3, 16, 6), rgb(176, 92, 220)); // the lid
+    paint(c, box(0, 3, 16, 6), rgb(176, 92, 220));  // the lid
     outline(c, rgb(60, 20, 90));
-    paint(c, box(7, 3, 9, 15), rgb(250, 206, 60)); // ribbon
+    paint(c, box(7, 3, 9, 15), rgb(250, 206, 60));  // ribbon
     paint(c, box(0, 4, 16, 5), rgb(250, 206, 60));
-    paint(c, ellipse(5.5, 2.0, 2.5, 1.6), rgb(250, 206, 60)); // bow
+    paint(c, ellipse(5.5, 2.0, 2.5, 1.6), rgb(250, 206, 60));  // bow
     paint(c, ellipse(10.5, 2.0, 2.5, 1.6), rgb(250, 206, 60));
     c.set(5, 2, rgb(190, 140, 20));
     c.set(10, 2, rgb(190, 140, 20));
@@ -262,7 +262,8 @@ Canvas giftBox()
 Canvas mushroom(uint32_t cap, uint32_t spots, bool question)
 {
     Canvas c(S, S);
-    paint(c, roundBox(5.5, 7, 10.5, 15.5, 1.5), [](int x, int) { return x < 7 ? rgb(250, 244, 226) : rgb(222, 210, 184); });
+    paint(c, roundBox(5.5, 7, 10.5, 15.5, 1.5),
+          [](int x, int) { return x < 7 ? rgb(250, 244, 226) : rgb(222, 210, 184); });
     auto capShape = [](double x, double y) { return y <= 9.0 && ellipse(8, 8.5, 7.5, 7.0)(x, y); };
     paint(c, capShape, [&](int x, int y) {
         double nx = (x + 0.5 - 8) / 7.5, ny = (y + 0.5 - 8) / 7.0;
@@ -285,15 +286,14 @@ Canvas generator()
 {
     Canvas c(S, S);
     // A mossy stump that keeps sprouting mushrooms.
-    paint(c, box(2, 8, 14, 15), [](int x, int) {
-        return (x % 3 == 0) ? rgb(100, 64, 34) : rgb(136, 90, 48);
-    });
+    paint(c, box(2, 8, 14, 15), [](int x, int) { return (x % 3 == 0) ? rgb(100, 64, 34) : rgb(136, 90, 48); });
     paint(c, ellipse(8, 8, 6, 2.2), rgb(200, 160, 104));
     paint(c, ellipse(8, 8, 3.5, 1.2), rgb(170, 128, 78));
     outline(c, rgb(56, 32, 14));
     auto tiny = [&](double cx, double cy, uint32_t cap) {
         paint(c, box(cx - 0.8, cy, cx + 0.8, cy + 3), rgb(240, 232, 210));
-        paint(c, [=](double x, double y) { return y <= cy + 0.5 && ellipse(cx, cy + 0.5, 2.8, 2.6)(x, y); }, cap);
+        paint(
+            c, [=](double x, double y) { return y <= cy + 0.5 && ellipse(cx, cy + 0.5, 2.8, 2.6)(x, y); }, cap);
     };
     tiny(4.5, 3.5, rgb(220, 40, 40));
     tiny(11.5, 2.5, rgb(240, 170, 30));
@@ -340,8 +340,9 @@ Canvas wallSeed(int stage)
 {
     Canvas c(S, S);
     // The stone grows out of a glowing seed, stage by stage.
-    double half = 2.4 + stage * 0.62; // 3.0 .. 8.0
-    paint(c, box(8 - half, 8 - half, 8 + half, 8 + half), [&](int x, int y) { return brick(x, y, greyBrick, greyMortar); });
+    double half = 2.4 + stage * 0.62;  // 3.0 .. 8.0
+    paint(c, box(8 - half, 8 - half, 8 + half, 8 + half),
+          [&](int x, int y) { return brick(x, y, greyBrick, greyMortar); });
     if (stage > 1)
         outline(c, rgb(60, 60, 66));
     double seed = 3.0 - stage * 0.16;
@@ -412,7 +413,7 @@ std::vector<Canvas> explosion()
                         c.set(x, y, fireColour(0.5 + 0.5 * t));
                 }
         } else {
-            double t = (k - 12) / double(TILE_EXPLOSION_FRAMES - 13); // 0 .. 1
+            double t = (k - 12) / double(TILE_EXPLOSION_FRAMES - 13);  // 0 .. 1
             // the fireball: grows fast, then thins out into flames and smoke
             double radius = t < 0.25 ? 4 + 28 * t : 11 - 5 * (t - 0.25);
             double heat0 = t < 0.15 ? 1.0 : std::max(0.0, 1.0 - (t - 0.15) * 1.35);
@@ -463,7 +464,7 @@ std::vector<Canvas> explosion()
     return frames;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<Canvas> makeArenaTiles()
 {
@@ -506,4 +507,4 @@ std::vector<Canvas> makeArenaTiles()
     return t;
 }
 
-} // namespace media
+}  // namespace media

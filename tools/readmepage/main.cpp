@@ -11,7 +11,8 @@
 
 namespace {
 
-std::string escaped(const std::string& text) {
+std::string escaped(const std::string& text)
+{
     std::string out;
     for (const char c : text) {
         switch (c) {
@@ -26,7 +27,8 @@ std::string escaped(const std::string& text) {
 }
 
 // A line's text with its `code` spans; a lone backtick stays as it is.
-std::string inline_(const std::string& text) {
+std::string inline_(const std::string& text)
+{
     std::string out;
     std::string::size_type at = 0;
     while (at < text.size()) {
@@ -45,16 +47,20 @@ std::string inline_(const std::string& text) {
 
 bool blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
-std::string trimmed(const std::string& line) {
+std::string trimmed(const std::string& line)
+{
     const std::string::size_type from = line.find_first_not_of(" \t");
-    if (from == std::string::npos) return "";
+    if (from == std::string::npos)
+        return "";
     return line.substr(from, line.find_last_not_of(" \t") + 1 - from);
 }
 
 // The heading level of a line ("## x" is 2), 0 for none.
-int headingLevel(const std::string& line) {
+int headingLevel(const std::string& line)
+{
     std::string::size_type n = 0;
-    while (n < line.size() && line[n] == '#') ++n;
+    while (n < line.size() && line[n] == '#')
+        ++n;
     return n >= 1 && n <= 6 && n < line.size() && line[n] == ' ' ? int(n) : 0;
 }
 
@@ -65,41 +71,53 @@ class Page {
 public:
     explicit Page(std::vector<std::string> lines) : lines_(std::move(lines)) {}
 
-    std::string body() {
+    std::string body()
+    {
         while (at_ < lines_.size()) {
             const std::string& line = lines_[at_];
-            if (blank(line)) ++at_;
-            else if (headingLevel(line)) heading();
-            else if (codeLine(line)) code();
-            else if (listItem(line)) list();
-            else paragraph();
+            if (blank(line))
+                ++at_;
+            else if (headingLevel(line))
+                heading();
+            else if (codeLine(line))
+                code();
+            else if (listItem(line))
+                list();
+            else
+                paragraph();
         }
         return out_.str();
     }
     const std::string& title() const { return title_; }
 
 private:
-    void heading() {
+    void heading()
+    {
         const std::string& line = lines_[at_++];
         const int level = headingLevel(line);
         const std::string text = trimmed(line.substr(level));
-        if (title_.empty()) title_ = text;
+        if (title_.empty())
+            title_ = text;
         out_ << "<h" << level << ">" << inline_(text) << "</h" << level << ">\n";
     }
 
     // Up to the first line that is neither indented nor blank; blank lines
     // inside stay, those at its end go.
-    void code() {
+    void code()
+    {
         std::vector<std::string> kept;
         while (at_ < lines_.size() && (codeLine(lines_[at_]) || blank(lines_[at_])))
             kept.push_back(blank(lines_[at_]) ? "" : lines_[at_].substr(4)), ++at_;
-        while (!kept.empty() && kept.back().empty()) kept.pop_back();
+        while (!kept.empty() && kept.back().empty())
+            kept.pop_back();
         out_ << "<pre><code>";
-        for (std::size_t i = 0; i < kept.size(); ++i) out_ << (i ? "\n" : "") << escaped(kept[i]);
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            out_ << (i ? "\n" : "") << escaped(kept[i]);
         out_ << "</code></pre>\n";
     }
 
-    void list() {
+    void list()
+    {
         out_ << "<ul>\n";
         while (at_ < lines_.size() && listItem(lines_[at_])) {
             std::string text = lines_[at_++].substr(2);
@@ -111,7 +129,8 @@ private:
         out_ << "</ul>\n";
     }
 
-    void paragraph() {
+    void paragraph()
+    {
         std::string text;
         while (at_ < lines_.size() && !blank(lines_[at_]) && !headingLevel(lines_[at_]) && !listItem(lines_[at_]))
             text += (text.empty() ? "" : " ") + trimmed(lines_[at_++]);
@@ -126,7 +145,8 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 3) {
         std::cerr << "usage: readmepage README.md ReadMe.html\n";
         return 2;
@@ -138,7 +158,8 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         lines.push_back(line);
     }
     Page page(lines);
@@ -148,8 +169,8 @@ int main(int argc, char** argv) {
     const std::string made = std::string(argv[2]) + ".new";
     {
         std::ofstream out(made, std::ios::binary);
-        out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>"
-            << escaped(page.title()) << "</title>\n"
+        out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << escaped(page.title())
+            << "</title>\n"
             << "<style>body{max-width:46em;margin:2em auto;padding:0 1em;font-family:sans-serif;line-height:1.45}"
                "pre{background:#f3f3f3;padding:.6em 1em}code{font-family:monospace}</style>\n"
             << "</head>\n<body>\n"

@@ -70,8 +70,7 @@ long long millisecondsSinceStart()
     if (fakedRunTime)
         return fakedMilliseconds;
     (void)startTaken;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 processStart())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart())
         .count();
 }
 

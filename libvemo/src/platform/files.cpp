@@ -365,8 +365,7 @@ FileInPlace::FileInPlace(const std::string& path)
     while ((lock = lockFile(fd_)) == Lock::HeldByAnother && std::chrono::steady_clock::now() < giveUp)
         usleep(20000);
     if (lock == Lock::HeldByAnother) {
-        error_ = "another program has kept it locked for " + std::to_string(LOCK_WAIT_MILLISECONDS / 1000) +
-                 " seconds";
+        error_ = "another program has kept it locked for " + std::to_string(LOCK_WAIT_MILLISECONDS / 1000) + " seconds";
         close(fd_);
         fd_ = -1;
     }

@@ -25,20 +25,14 @@ namespace {
 const char* kindWord(MessageType kind)
 {
     switch (kind) {
-    case MessageType::Warning:
-        return "Warning";
-    case MessageType::Error:
-        return "Error";
+    case MessageType::Warning: return "Warning";
+    case MessageType::Error: return "Error";
     case MessageType::Info:
-    default:
-        return "Info";
+    default: return "Info";
     }
 }
 
-bool isNonEmptyEnv(const char* name)
-{
-    return !environmentValue(name).value_or("").empty();
-}
+bool isNonEmptyEnv(const char* name) { return !environmentValue(name).value_or("").empty(); }
 
 std::string findOnPath(const std::string& program)
 {
@@ -108,8 +102,8 @@ int showWindow(const std::string& program, const std::string& caption, const std
     if (pipe2(fds, O_CLOEXEC) != 0)
         return 0;
     // Everything the child needs is built before the fork.
-    std::vector<std::string> args = {program, "-title", caption, "-center", "-buttons", "OK:0",
-                                     "-default", "OK", "-file", "-"};
+    std::vector<std::string> args = {program, "-title",   caption, "-center", "-buttons",
+                                     "OK:0",  "-default", "OK",    "-file",   "-"};
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(&a[0]);

@@ -21,7 +21,7 @@ void resetFakes()
     soundsPlayed.clear();
     std::fill(std::begin(fakeKeys), std::end(fakeKeys), false);
     fakeJoystickCount = 0;
-    for (auto &stick : fakeJoystick)
+    for (auto& stick : fakeJoystick)
         std::fill(std::begin(stick), std::end(stick), false);
     joystickPolls = 0;
     keyCodesRead.clear();
@@ -30,10 +30,7 @@ void resetFakes()
     timersRefused = false;
 }
 
-void playSound(int sample, int pan)
-{
-    soundsPlayed.emplace_back(sample, pan);
-}
+void playSound(int sample, int pan) { soundsPlayed.emplace_back(sample, pan); }
 
 bool keyDown(int keyCode)
 {
@@ -46,15 +43,9 @@ bool keyDown(int keyCode)
     return fakeKeys[keyCode];
 }
 
-void pollJoystick()
-{
-    ++joystickPolls;
-}
+void pollJoystick() { ++joystickPolls; }
 
-int joystickCount()
-{
-    return fakeJoystickCount;
-}
+int joystickCount() { return fakeJoystickCount; }
 
 bool joystickControlOn(int index, int control)
 {

@@ -12,11 +12,13 @@ int currentDepth = 8;
 
 void setColorDepth(int depth) { currentDepth = depth; }
 
-int setGfxMode(int card, int w, int h, int virtualW, int virtualH) {
+int setGfxMode(int card, int w, int h, int virtualW, int virtualH)
+{
     fakeCard.triedDepths.push_back(currentDepth);
     fakeCard.triedCards.push_back(card);
     fakeCard.triedSizes.push_back({w, h, virtualW, virtualH});
-    if (fakeCard.workingDepths.count(currentDepth)) return 0;
+    if (fakeCard.workingDepths.count(currentDepth))
+        return 0;
     ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, "no such mode");
     return -1;
 }

@@ -63,17 +63,14 @@ bool advance()
     return false;
 }
 
-int scriptedKeypressed()
-{
-    return !buffer.empty();
-}
+int scriptedKeypressed() { return !buffer.empty(); }
 
 int scriptedReadkey()
 {
     // readkey waits for a key: let the script run on until one comes.
     while (buffer.empty()) {
         if (!advance() && overrun)
-            return KEY_ENTER << 8 | '\r';   // lets a text entry end
+            return KEY_ENTER << 8 | '\r';  // lets a text entry end
     }
     int k = buffer.front();
     buffer.pop_front();
@@ -87,7 +84,7 @@ void releaseAll()
     buffer.clear();
 }
 
-} // namespace
+}  // namespace
 
 void startKeyScript(std::vector<KeyStep> steps)
 {
@@ -102,15 +99,9 @@ void startKeyScript(std::vector<KeyStep> steps)
     apply(script[0]);
 }
 
-int keyScriptStep()
-{
-    return static_cast<int>(stepIndex);
-}
+int keyScriptStep() { return static_cast<int>(stepIndex); }
 
-bool keyScriptOverrun()
-{
-    return overrun;
-}
+bool keyScriptOverrun() { return overrun; }
 
 void stopKeyScript()
 {
@@ -118,16 +109,11 @@ void stopKeyScript()
     watcher = nullptr;
 }
 
-void watchKeyScript(std::function<void(int step)> w)
-{
-    watcher = std::move(w);
-}
+void watchKeyScript(std::function<void(int step)> w) { watcher = std::move(w); }
 
 int typedChar(char c)
 {
-    int code = (c >= 'a' && c <= 'z') ? KEY_A + (c - 'a')
-               : (c >= 'A' && c <= 'Z') ? KEY_A + (c - 'A')
-                                        : KEY_SPACE;
+    int code = (c >= 'a' && c <= 'z') ? KEY_A + (c - 'a') : (c >= 'A' && c <= 'Z') ? KEY_A + (c - 'A') : KEY_SPACE;
     return code << 8 | static_cast<unsigned char>(c);
 }
 
@@ -149,7 +135,4 @@ void menuRest()
 }
 
 // A poll without a rest takes as long in the script as one with it.
-void menuPoll()
-{
-    menuRest();
-}
+void menuPoll() { menuRest(); }

@@ -4,7 +4,4 @@
 
 std::vector<std::pair<int, int>> playedSounds;
 
-void playSound(int sample, int pan)
-{
-    playedSounds.emplace_back(sample, pan);
-}
+void playSound(int sample, int pan) { playedSounds.emplace_back(sample, pan); }

@@ -14,15 +14,18 @@ std::vector<std::unique_ptr<MIDI>> tunes;
 
 void FakeMidiPlayer::reset() { *this = FakeMidiPlayer(); }
 
-std::string fakeMidiName(MIDI* midi) {
+std::string fakeMidiName(MIDI* midi)
+{
     auto it = names.find(midi);
     return it == names.end() ? std::string() : it->second;
 }
 
 bool midiFileIsDamaged(const char* name) { return fakeMidi.damaged.count(name) != 0; }
 
-MIDI* loadMidiFile(const char* name) {
-    if (fakeMidi.unreadable.count(name)) return nullptr;
+MIDI* loadMidiFile(const char* name)
+{
+    if (fakeMidi.unreadable.count(name))
+        return nullptr;
     tunes.push_back(std::make_unique<MIDI>());
     MIDI* midi = tunes.back().get();
     names[midi] = name;
@@ -31,12 +34,14 @@ MIDI* loadMidiFile(const char* name) {
     return midi;
 }
 
-void destroyMidiFile(MIDI* midi) {
+void destroyMidiFile(MIDI* midi)
+{
     fakeMidi.destroyed.push_back(fakeMidiName(midi));
     --fakeMidi.alive;
 }
 
-void playMidiFile(MIDI* midi) {
+void playMidiFile(MIDI* midi)
+{
     fakeMidi.played.push_back(fakeMidiName(midi));
     fakeMidi.stopped = false;
 }

@@ -15,7 +15,7 @@ std::set<void (*)()> installed;
 // The tick counter's burst, fixed when its timer goes in.
 int tickBurst = 1;
 
-} // namespace
+}  // namespace
 
 bool timersRefused = false;
 

@@ -10,7 +10,7 @@
 struct TimerCall {
     bool install;  // false: remove
     void (*callback)();
-    long period;   // 0 for a removal
+    long period;  // 0 for a removal
 };
 
 // Every install and remove, in order.
