@@ -49,6 +49,14 @@ CC=clang CXX=clang++ build "$TOP/build-fuzz" -DTARNIX_TESTS=ON -DTARNIX_FUZZ=ON 
     -DTARNIX_MEDIA_REFERENCE="$TOP/build"
 run_ctest "$TOP/build-fuzz" || status=1
 
+# The code's layout, as .clang-format states it.
+if bash "$TOP/scripts/check-format.sh"; then
+    PASSED=$((PASSED + 1))
+else
+    FAILED=$((FAILED + 1))
+    status=1
+fi
+
 echo
 echo "all: $PASSED passed, $FAILED failed, $SKIPPED skipped"
 exit $status
