@@ -2,6 +2,7 @@
 // second power-up of the same kind, walls under every kind of protection,
 // growth under the multiplier and the diet pill, mushrooms, generators and
 // the tail bite under each effect. One row per effect and thing met.
+#include "head_meets.h"
 #include "game_fixture.h"
 
 #include <ostream>
@@ -13,11 +14,9 @@
 
 namespace {
 
-constexpr int MUSHROOM = -1;   // a row whose "value" is a mushroom tile
 constexpr int TAIL_BITE = -2;  // a row where the head enters its own tail
 constexpr int BODY = -3;       // ... its own body, not the tail
 constexpr int BORDER = -4;     // ... the border ring
-constexpr int ANY = -99;
 
 using Cells = std::vector<std::pair<int, int>>;
 
@@ -36,23 +35,6 @@ struct EffectCase {
     int livesSetting = 1;
 };
 
-void none(GameTest&) {}
-void antidote(GameTest&) { antidoteTimer = 100; }
-void invulnerable(GameTest&) { invulnerableTimer = 100; }
-void poisoned(GameTest&) { poisonTimer = 100; }
-void dietPill(GameTest&) { dietPillTimer = 100; }
-void doubler(GameTest&)
-{
-    multiplierTimer = 500;
-    multiplier = 2;
-    growthFactor = 1.5f;
-}
-void tripler(GameTest&)
-{
-    multiplierTimer = 500;
-    multiplier = 3;
-    growthFactor = 2.0f;
-}
 // Its timer has reached 0 and multiplier is back at 1; the factor of the
 // last roll is still stored.
 void multiplierOver(GameTest&)
@@ -88,23 +70,9 @@ void doublerForOneTick(GameTest&)
     multiplier = 2;
     growthFactor = 1.5f;
 }
-void noShield(GameTest&) { shields = 0; }
 void twoShields(GameTest&) { shields = 2; }
 void threeCoins(GameTest&) { cash = 3; }
 void fiveCoins(GameTest&) { cash = 5; }
-void rollHits(GameTest&)
-{
-    GameTest::seedFor(100, [](int r) { return r <= 74; });
-}
-void rollMisses(GameTest&)
-{
-    GameTest::seedFor(100, [](int r) { return r > 74; });
-}
-template <int Roll>
-void rollIs(GameTest&)
-{
-    GameTest::seedFor(100, [](int r) { return r == Roll; });
-}
 template <void (*A)(GameTest&), void (*B)(GameTest&)>
 void both(GameTest& t)
 {
@@ -126,8 +94,6 @@ void twentyFiveLong(GameTest& t)
     t.layChain(cells);
 }
 
-bool always(GameTest&) { return true; }
-int canes(GameTest& t) { return t.countItems(ItemKind::CandyCane); }
 int mushrooms(GameTest& t) { return t.countTiles(TILE_SURPRISE_MUSHROOM) + t.countTiles(TILE_POISON_MUSHROOM); }
 // A life was lost with one extra life left: the snake of length 5 is back in
 // the same tick.
@@ -337,27 +303,11 @@ TEST_P(EffectTest, HeadMeetsItWhileTheEffectRuns)
         nextDirection = direction = DIR_LEFT;
     }
     c.effect(*this);
-    const int x = aheadX(), y = aheadY();
-    if (c.kind == MUSHROOM) {
-        arena[x][y].tile = c.value;
-        ++mushroomCount;
-    } else if (c.kind >= 0) {
-        putItem(x, y, c.kind, c.value, 50, 0);
-    }
+    layAhead(*this, c.kind, c.value);
     soundsPlayed.clear();
     const unsigned before = score;
     ASSERT_TRUE(moveOnce());
-    EXPECT_EQ(static_cast<long>(score - before), c.points);
-    EXPECT_EQ(pendingGrowth, c.growth);
-    EXPECT_EQ(snakeLength, c.length);
-    if (c.sound >= 0) {
-        EXPECT_TRUE(heard(c.sound)) << "sound " << c.sound;
-    }
-    if (c.message != ANY) {
-        EXPECT_EQ(message, c.message);
-    }
-    EXPECT_TRUE(c.check(*this));
-    EXPECT_EQ(checkInvariants(), "");
+    expectWhatRowSays(*this, c, before);
 }
 
 // A life lost ends the antidote and the poison and gives invulnerability;

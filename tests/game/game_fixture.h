@@ -90,6 +90,17 @@ public:
 // Every invariant of the play state; "" when all hold, else what failed.
 std::string checkInvariants();
 
+// The name of a game mode, as a table row or a trace names it.
+inline const char* modeName(int mode)
+{
+    switch (mode) {
+    case MODE_DELUXE: return "Deluxe";
+    case MODE_DELUXE_CASH: return "Deluxe Cash";
+    case MODE_BASIC: return "Basic";
+    default: return "UltraBasic";
+    }
+}
+
 // A table row's name made fit for a test's name: gtest takes letters,
 // digits and underscores only.
 template <class Row>

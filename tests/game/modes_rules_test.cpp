@@ -14,16 +14,6 @@
 
 namespace {
 
-const char* modeName(int mode)
-{
-    switch (mode) {
-    case MODE_DELUXE: return "Deluxe";
-    case MODE_DELUXE_CASH: return "Deluxe Cash";
-    case MODE_BASIC: return "Basic";
-    default: return "UltraBasic";
-    }
-}
-
 class ModeRulesTest : public GameTest {
 protected:
     // UltraBasic is played on the "Medium" arena only.

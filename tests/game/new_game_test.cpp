@@ -13,16 +13,6 @@
 
 namespace {
 
-const char* modeName(int mode)
-{
-    switch (mode) {
-    case MODE_DELUXE: return "Deluxe";
-    case MODE_DELUXE_CASH: return "Deluxe Cash";
-    case MODE_BASIC: return "Basic";
-    default: return "UltraBasic";
-    }
-}
-
 class NewGameTest : public GameTest {
 protected:
     void startIn(int mode, int livesSetting) { startGame(mode, mode == MODE_ULTRABASIC ? 1 : 0, true, livesSetting); }

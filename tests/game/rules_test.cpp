@@ -1,5 +1,6 @@
 // What the head meets: every item kind and mushroom under the states that
 // change its effect, as score, growth, length, counters, sound and message.
+#include "head_meets.h"
 #include "game_fixture.h"
 
 #include <cctype>
@@ -11,9 +12,7 @@
 
 namespace {
 
-constexpr int MUSHROOM = -1;  // kind of a case whose "value" is a mushroom tile
 constexpr int NO_MESSAGE = 0;
-constexpr int ANY = -99;
 
 struct RuleCase {
     const char* name;
@@ -30,43 +29,6 @@ struct RuleCase {
     int livesSetting = 1;
     bool alive = true;
 };
-
-void none(GameTest&) {}
-bool always(GameTest&) { return true; }
-
-void doubler(GameTest&)
-{
-    multiplierTimer = 500;
-    multiplier = 2;
-    growthFactor = 1.5f;
-}
-void tripler(GameTest&)
-{
-    multiplierTimer = 500;
-    multiplier = 3;
-    growthFactor = 2.0f;
-}
-void dietPill(GameTest&) { dietPillTimer = 100; }
-void antidote(GameTest&) { antidoteTimer = 100; }
-void invulnerable(GameTest&) { invulnerableTimer = 100; }
-void poisoned(GameTest&) { poisonTimer = 100; }
-void noShield(GameTest&) { shields = 0; }
-void rollHits(GameTest&)
-{
-    GameTest::seedFor(100, [](int r) { return r <= 74; });
-}
-void rollMisses(GameTest&)
-{
-    GameTest::seedFor(100, [](int r) { return r > 74; });
-}
-// The roll exactly at a bound, or just past it.
-template <int Roll>
-void rollIs(GameTest&)
-{
-    GameTest::seedFor(100, [](int r) { return r == Roll; });
-}
-
-int canes(GameTest& t) { return t.countItems(ItemKind::CandyCane); }
 
 const RuleCase ruleCases[] = {
     {"diet pill", MODE_DELUXE, ItemKind::DietPill, 0, none, 0, 0, 5, SFX_DIET_PILL, MSG_DIET_PILL,
@@ -255,30 +217,14 @@ TEST_P(ItemRuleTest, HeadMeetsIt)
     const RuleCase& c = GetParam();
     startGame(c.mode, 0, true, c.livesSetting);
     c.setup(*this);
-    const int x = aheadX(), y = aheadY();
-    if (c.kind == MUSHROOM) {
-        arena[x][y].tile = c.value;
-        ++mushroomCount;
-    } else {
-        putItem(x, y, c.kind, c.value, 50, 0);
-    }
+    layAhead(*this, c.kind, c.value);
     soundsPlayed.clear();
     const unsigned before = score;
     const bool alive = moveOnce();
     EXPECT_EQ(alive, c.alive);
     if (!c.alive)
         return;
-    EXPECT_EQ(static_cast<long>(score - before), c.points);
-    EXPECT_EQ(pendingGrowth, c.growth);
-    EXPECT_EQ(snakeLength, c.length);
-    if (c.sound >= 0) {
-        EXPECT_TRUE(heard(c.sound)) << "sound " << c.sound;
-    }
-    if (c.message != ANY) {
-        EXPECT_EQ(message, c.message);
-    }
-    EXPECT_TRUE(c.check(*this));
-    EXPECT_EQ(checkInvariants(), "");
+    expectWhatRowSays(*this, c, before);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, ItemRuleTest, ::testing::ValuesIn(ruleCases), rowName<RuleCase>);
