@@ -14,6 +14,7 @@
 #include "main/test_support.h"
 #include "music.h"
 #include "music/fakes/midi_fake.h"
+#include "music/music_game.h"
 
 using namespace entrytest;
 
@@ -60,12 +61,7 @@ protected:
     {
         startAllegroHeadless();
         openTestLog(folder.path());
-        destroyMidis();
-        fakeMidi.reset();
-        midiFileNames.clear();
-        nextMidiFile = 0;
-        midiCount = 0;
-        currentMidi = 0;
+        resetMusic();
     }
     void TearDown() override
     {
@@ -76,16 +72,8 @@ protected:
     // one after another.
     std::vector<std::string> gamePlays(unsigned seed, int count)
     {
-        fakeMidi.played.clear();
         std::srand(seed);
-        loadMidis();
-        playNextMidi();
-        for (int i = 1; i < count; ++i) {
-            fakeMidi.stopped = true;  // the tune has ended
-            updateMusic();
-        }
-        stopMidiPlayer();
-        destroyMidis();
+        playOneGame(count);
         return fakeMidi.played;
     }
     TempFolder folder;

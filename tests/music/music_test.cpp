@@ -15,6 +15,7 @@
 #include "main/test_support.h"
 #include "music.h"
 #include "music/fakes/midi_fake.h"
+#include "music/music_game.h"
 #include "save_failures.h"
 
 using namespace entrytest;
@@ -28,12 +29,7 @@ protected:
         startAllegroHeadless();
         openTestLog(folder.path());
         fakeMidi.reset();
-        destroyMidis();
-        fakeMidi.reset();
-        midiFileNames.clear();
-        nextMidiFile = 0;
-        midiCount = 0;
-        currentMidi = 0;
+        resetMusic();
         std::srand(7);
     }
     void TearDown() override { destroyMidis(); }
@@ -47,16 +43,7 @@ protected:
     // One game's music: preload, play every tune once, end.
     std::vector<std::string> game(int tunesPlayed)
     {
-        fakeMidi.loaded.clear();
-        fakeMidi.played.clear();
-        loadMidis();
-        playNextMidi();
-        for (int i = 1; i < tunesPlayed; ++i) {
-            fakeMidi.stopped = true;  // the tune has ended
-            updateMusic();
-        }
-        stopMidiPlayer();
-        destroyMidis();
+        playOneGame(tunesPlayed);
         return fakeMidi.loaded;
     }
     static std::vector<std::string> names(std::initializer_list<int> positions)
