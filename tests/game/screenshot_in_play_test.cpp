@@ -18,27 +18,17 @@ protected:
     {
         GameTest::SetUp();
         entrytest::startAllegroHeadless();
-        driver.name = "fake";
-        driver.w = 640;
-        driver.h = 480;
-        realDriver = gfx_driver;
-        realScreen = screen;
-        gfx_driver = &driver;
-        screen = create_bitmap_ex(32, 640, 480);
+        fakeScreen.install();
         clear_to_color(screen, makecol32(30, 60, 90));
         screenshotCount = 0;
     }
     void TearDown() override
     {
-        destroy_bitmap(screen);
-        screen = realScreen;
-        gfx_driver = realDriver;
+        fakeScreen.restore();
         GameTest::TearDown();
     }
     entrytest::GameFolder gameFolder;
-    GFX_DRIVER driver{};
-    GFX_DRIVER* realDriver = nullptr;
-    BITMAP* realScreen = nullptr;
+    entrytest::FakeScreen fakeScreen;
 };
 
 }  // namespace

@@ -151,14 +151,8 @@ TEST(SwitchInRepaint, CopiesTheWholeBackBufferOntoTheScreen)
     startAllegroHeadless();
     TempFolder folder;
     openTestLog(folder.path());
-    GFX_DRIVER fakeDriver{};
-    fakeDriver.name = "fake";
-    fakeDriver.w = 640;
-    fakeDriver.h = 480;
-    GFX_DRIVER* const realDriver = gfx_driver;
-    BITMAP* const realScreen = screen;
-    gfx_driver = &fakeDriver;
-    screen = create_bitmap_ex(32, 640, 480);
+    FakeScreen fakeScreen;
+    fakeScreen.install();
     clear_to_color(screen, makecol32(200, 0, 200));
     screenBitmap = create_bitmap_ex(32, 640, 480);
     for (int y = 0; y < 480; ++y)
@@ -168,9 +162,7 @@ TEST(SwitchInRepaint, CopiesTheWholeBackBufferOntoTheScreen)
     switchInCallback();
 
     EXPECT_EQ(pixelsDiffering(screen, screenBitmap), 0);
-    destroy_bitmap(screen);
-    screen = realScreen;
-    gfx_driver = realDriver;
+    fakeScreen.restore();
     destroyScreenBitmap();
 }
 

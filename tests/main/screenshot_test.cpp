@@ -36,13 +36,7 @@ protected:
         startAllegroHeadless();
         openTestLog(folder.path());
         screenshotCount = 0;
-        driver.name = "fake";
-        driver.w = 640;
-        driver.h = 480;
-        realDriver = gfx_driver;
-        realScreen = screen;
-        gfx_driver = &driver;
-        screen = create_bitmap_ex(32, 700, 520);
+        fakeScreen.install(700, 520);
         for (int y = 0; y < screen->h; ++y)
             for (int x = 0; x < screen->w; ++x)
                 putpixel(screen, x, y, makecol32(x % 256, y % 256, (x / 256) * 60 + (y / 256) * 120 + 1));
@@ -52,15 +46,11 @@ protected:
     void TearDown() override
     {
         install_keyboard_hooks(nullptr, nullptr);
-        destroy_bitmap(screen);
-        screen = realScreen;
-        gfx_driver = realDriver;
+        fakeScreen.restore();
     }
     TempFolder folder;
     GameFolder gameFolder;
-    GFX_DRIVER driver{};
-    GFX_DRIVER* realDriver = nullptr;
-    BITMAP* realScreen = nullptr;
+    FakeScreen fakeScreen;
 };
 
 }  // namespace

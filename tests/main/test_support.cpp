@@ -44,6 +44,24 @@ GameFolder::~GameFolder()
 
 std::string GameFolder::path(const std::string& name) { return vemo::fixFileName(name); }
 
+void FakeScreen::install(int w, int h)
+{
+    driver_.name = "fake";
+    driver_.w = 640;
+    driver_.h = 480;
+    realDriver_ = gfx_driver;
+    realScreen_ = screen;
+    gfx_driver = &driver_;
+    screen = create_bitmap_ex(32, w, h);
+}
+
+void FakeScreen::restore()
+{
+    destroy_bitmap(screen);
+    screen = realScreen_;
+    gfx_driver = realDriver_;
+}
+
 void openTestLog(const std::string& folder)
 {
     logPath = folder + "/test.log";

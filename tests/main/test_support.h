@@ -32,6 +32,20 @@ private:
     TempFolder folder_;
 };
 
+// A graphics driver of the test's own that reports a visible screen of
+// 640 x 480, over a 32-bit screen bitmap of w x h (larger: a virtual screen).
+// install() puts both in place of the library's; restore() brings those back.
+class FakeScreen {
+public:
+    void install(int w = 640, int h = 480);
+    void restore();
+
+private:
+    GFX_DRIVER driver_{};
+    GFX_DRIVER* realDriver_ = nullptr;
+    BITMAP* realScreen_ = nullptr;
+};
+
 // Opens a log of its own for this test in `folder`; logLines reads it back.
 void openTestLog(const std::string& folder);
 std::vector<std::string> logLines();
