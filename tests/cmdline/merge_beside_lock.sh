@@ -10,15 +10,6 @@ if [ "$(id -u)" != 0 ]; then
     exit 0
 fi
 new_run_dir
-HOLDER=""
-stop_holder() {
-    [ -n "$HOLDER" ] || return 0
-    pkill -P "$HOLDER" 2>/dev/null || true
-    kill "$HOLDER" 2>/dev/null || true
-    wait "$HOLDER" 2>/dev/null || true
-    HOLDER=""
-}
-trap 'stop_holder; _cleanup' EXIT
 AS_NOBODY=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 chmod 755 "$RUN"
 
@@ -31,12 +22,7 @@ for locked in a.dat b.dat; do
     chown nobody:nogroup "$RUN/a.dat" "$RUN/b.dat" "$RUN/tarnix.cfg" "$RUN/tarnix.log"
     cp "$RUN/a.dat" "$RUN/a.before"
     cp "$RUN/b.dat" "$RUN/b.before"
-    flock -x "$RUN/$locked" sleep 120 </dev/null >/dev/null 2>&1 &
-    HOLDER=$!
-    for i in $(seq 1 100); do
-        grep -qE "FLOCK +ADVISORY +WRITE +$HOLDER " /proc/locks && break
-        sleep 0.05
-    done
+    hold_lock "$RUN/$locked"
     started=$(date +%s)
     set +e
     (cd "$RUN" && timeout 60 "${AS_NOBODY[@]}" ./tarnix -m a.dat b.dat </dev/null >"$RUN/stdout" 2>"$RUN/stderr")

@@ -24,12 +24,37 @@ fail() {
 }
 
 _cleanup() {
+    stop_holder
     if [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null; then
         kill -9 "$GAME_PID" 2>/dev/null || true
     fi
     if [ -n "$RUN" ] && [ -z "${KEEP_RUN:-}" ]; then
         rm -rf "$RUN"
     fi
+}
+
+# hold_lock FILE: another program keeps FILE locked (flock -x, and open) as a
+# run inside its save would, until stop_holder; returns once the kernel lists
+# the lock. $HOLDER names it.
+HOLDER=""
+hold_lock() {
+    local i
+    flock -x "$1" sleep 120 </dev/null >/dev/null 2>&1 &
+    HOLDER=$!
+    for i in $(seq 1 100); do
+        grep -qE "FLOCK +ADVISORY +WRITE +$HOLDER " /proc/locks && return 0
+        sleep 0.05
+    done
+}
+
+# stop_holder: ends the run that holds a lock (flock and the command it runs,
+# which keeps the locked file open too).
+stop_holder() {
+    [ -n "$HOLDER" ] || return 0
+    pkill -P "$HOLDER" 2>/dev/null || true
+    kill "$HOLDER" 2>/dev/null || true
+    wait "$HOLDER" 2>/dev/null || true
+    HOLDER=""
 }
 
 # new_run_dir: a fresh folder with the game in it; $RUN names it.

@@ -11,17 +11,6 @@ RULES=$3
 LISTS=300
 
 new_run_dir
-HOLDER=""
-# stop_holder: ends the run that holds a lock (flock and the command it runs,
-# which keeps the locked file open too).
-stop_holder() {
-    [ -n "$HOLDER" ] || return 0
-    pkill -P "$HOLDER" 2>/dev/null || true
-    kill "$HOLDER" 2>/dev/null || true
-    wait "$HOLDER" 2>/dev/null || true
-    HOLDER=""
-}
-trap 'stop_holder; _cleanup' EXIT
 
 modes() {
     "$TOOL" dump "$1" > "$RUN/dump.txt" || return 1
@@ -74,12 +63,7 @@ ls "$RUN" | grep -E '\.tmp[0-9]*$' && fail "a merge by rename left a temporary f
 # under its name, and the merge beside it still succeed.
 fresh_files "$RUN"
 printf 'the other save, half written' > "$RUN/a.dat.tmp"
-flock -x "$RUN/a.dat.tmp" sleep 120 </dev/null >/dev/null 2>&1 &
-HOLDER=$!
-for i in $(seq 1 100); do
-    grep -qE "FLOCK +ADVISORY +WRITE +$HOLDER " /proc/locks && break
-    sleep 0.05
-done
+hold_lock "$RUN/a.dat.tmp"
 merge_under_rules "$RUN"
 merged "$RUN" "a merge beside a live temporary file"
 [ "$(cat "$RUN/a.dat.tmp" 2>/dev/null)" = 'the other save, half written' ] ||
