@@ -144,6 +144,11 @@ std::vector<Layout> layouts()
         {"the longest object name the library reads",
          "a#" + std::string(511, 'n'),
          {{"a", Kind::Packed, datafile({{std::string(511, 'n'), DAT_ID('D', 'A', 'T', 'A'), text("long")}})}}},
+        // Object names are kept in UTF-8 and compared in the game's 8-bit
+        // text format: beyond ASCII each one is converted whole first.
+        {"a long object name beyond ASCII",
+         "a#" + std::string(250, '\xE9'),
+         {{"a", Kind::Packed, datafile({{repeated("\xC3\xA9", 250), DAT_ID('D', 'A', 'T', 'A'), text("e")}})}}},
         // The library copies a name into 1024 bytes and the object's path into
         // 512 before it looks: it walks only what it copied.
         {"an object's path cut as the library cuts it",
