@@ -3,7 +3,6 @@
 #include <allegro.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -116,6 +115,14 @@ void useDefaultFor(const Entry& e, const char* source)
     settings.*e.number = e.defaultValue;
 }
 
+void deleteOldFile(const std::string& path, const char* done)
+{
+    if (vemo::platform::removeFile(path))
+        vemo::logInfo(done);
+    else
+        vemo::logWarning("config.dat could not be deleted: " + std::string(std::strerror(errno)) + ".");
+}
+
 }  // namespace
 
 bool isValidKeyCode(int code) { return code >= 1 && code < KEY_MAX; }
@@ -174,18 +181,6 @@ void writeSettings()
         }
     });
 }
-
-namespace {
-
-void deleteOldFile(const std::string& path, const char* done)
-{
-    if (std::remove(path.c_str()) == 0)
-        vemo::logInfo(done);
-    else
-        vemo::logWarning("config.dat could not be deleted: " + std::string(std::strerror(errno)) + ".");
-}
-
-}  // namespace
 
 void loadSettings()
 {
